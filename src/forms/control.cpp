@@ -1,0 +1,55 @@
+#include "forms/control.h"
+
+#include "forms/form.h"
+
+#include <QWidget>
+
+namespace forms {
+
+Control::Control(QWidget& widget, const Frame& frame)
+    : widget_(widget), left_(static_cast<float>(frame.left)), top_(frame.top), width_(frame.width),
+      height_(frame.height)
+{
+    place();
+}
+
+void Control::Move(float left, std::int32_t top)
+{
+    left_ = left;
+    top_ = top;
+    place();
+}
+
+void Control::Resize(int width, int height)
+{
+    width_ = width;
+    height_ = height;
+    place();
+}
+
+void Control::Visible(bool visible)
+{
+    widget_.setVisible(visible);
+}
+
+bool Control::Visible() const
+{
+    return !widget_.isHidden();
+}
+
+void Control::TabIndex(int index)
+{
+    if (auto* form = dynamic_cast<Form*>(widget_.window()))
+        form->registerTabIndex(&widget_, index);
+}
+
+void Control::place()
+{
+    QPoint origin;
+    if (QWidget* container = widget_.parentWidget(); container && !container->isWindow())
+        origin = container->contentsRect().topLeft();
+    widget_.setGeometry(origin.x() + pixels(left_), origin.y() + pixels(top_), pixels(width_),
+                        pixels(height_));
+}
+
+} // namespace forms

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "forms/units.h"
+
+#include <cstdint>
+
+class QWidget;
+
+namespace forms {
+
+// What every visible control shares: a frame in twips inside its container's inner
+// area, the Visible flag, and a place in its window's tab order. The twips are kept
+// exactly as set; only the screen position is rounded to whole pixels.
+class Control {
+public:
+    Control(QWidget& widget, const Frame& frame);
+    virtual ~Control() = default;
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    float Left() const { return left_; }
+    float Top() const { return static_cast<float>(top_); }
+    int FrameWidth() const { return width_; }
+    int FrameHeight() const { return height_; }
+
+    // Puts the top left corner at (left, top), twips; the size stays.
+    void Move(float left, std::int32_t top);
+
+    void Visible(bool visible);
+    // The control's own flag, whether or not its window is on screen.
+    bool Visible() const;
+
+    void TabIndex(int index);
+
+protected:
+    void Resize(int width, int height);
+    // Puts the widget where its twips say; called again when the container's border changes.
+    void place();
+
+private:
+    QWidget& widget_;
+    float left_;
+    double top_;
+    int width_;
+    int height_;
+};
+
+} // namespace forms

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "forms/units.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <utility>
+#include <vector>
+
+class QEventLoop;
+
+namespace forms {
+
+// Show style that makes the caller wait until the shown window is unloaded.
+inline constexpr int vbModal = 1;
+
+enum class BorderStyle {
+    Sizable,                 // title bar, window menu, minimise, maximise and close
+    FixedSingleNoControlBox, // title bar only: no window menu and no buttons; not resizable
+};
+
+struct FormDesign {
+    QString caption;
+    int clientWidth;  // twips
+    int clientHeight; // twips
+    Colour backColor;
+    Colour foreColor;
+    QFont font;
+    BorderStyle border = BorderStyle::Sizable;
+};
+
+// A top-level window of the design. Construction creates its controls; Show loads it
+// (runs Form_Load once) and shows it; Unload hides it and destroys it with its
+// controls, so that the next reference to the window builds it afresh.
+class Form : public QWidget {
+public:
+    explicit Form(const FormDesign& design);
+    ~Form() override;
+
+    void Show(int style = 0);
+    void Unload();
+
+    // The window's outer size in twips, frame and title bar included.
+    float Width() const;
+    float Height() const;
+
+    // Controls register here so that showing the window focuses the lowest tab index.
+    void registerTabIndex(QWidget* control, int tabIndex);
+
+    bool isUnloaded() const { return unloaded_; }
+
+    template <class T> friend T& instance();
+
+protected:
+    virtual void Form_Load() {}
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void load();
+    void placeOnScreen();
+    void focusFirstControl();
+
+    Form** slot_ = nullptr;
+    QEventLoop* modalLoop_ = nullptr;
+    bool loaded_ = false;
+    bool unloaded_ = false;
+    std::vector<std::pair<int, QWidget*>> tabOrder_;
+};
+
+// The one global instance of a window class, created on first reference.
+template <class T> T& instance()
+{
+    static Form* slot = nullptr;
+    if (!slot) {
+        T* form = new T;
+        form->slot_ = &slot;
+        slot = form;
+    }
+    return static_cast<T&>(*slot);
+}
+
+// Runs the program: shows the start-up window (its Form_Load runs first) and returns
+// the exit status once no window is loaded any more.
+int runStartUp(Form& startUp);
+template <class T> int run() { return runStartUp(instance<T>()); }
+
+// Hides every window and stops every timer, before a run-time error is reported.
+void haltAllWindows();
+// Destroys every window at once, with no handler running; for tests between cases.
+void unloadAllWindows();
+// How many windows exist (created and not yet unloaded).
+int liveWindowCount();
+
+} // namespace forms

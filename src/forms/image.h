@@ -1,0 +1,24 @@
+#pragma once
+
+#include "forms/control.h"
+
+#include <QString>
+#include <QWidget>
+
+namespace forms {
+
+// A built-in picture shown at its own size, crisp on dense screens.
+class Image : public QWidget, public Control {
+public:
+    Image(QWidget* container, int left, int top, const QString& picture);
+
+    const QString& picture() const { return picture_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    QString picture_;
+};
+
+} // namespace forms

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <cstdint>
+
+namespace forms {
+
+// Run-time error numbers, as the player's report shows them.
+enum class ErrorNumber { Overflow = 6, SubscriptOutOfRange = 9 };
+
+[[noreturn]] void runtimeError(ErrorNumber number);
+
+// A 16-bit signed whole number whose every operation is checked: a result outside
+// -32768..32767 is a run-time error, never a silent wrap.
+class Integer {
+public:
+    constexpr Integer() = default;
+    constexpr Integer(int value) : value_(checked(value)) {}
+
+    constexpr int value() const { return value_; }
+    constexpr explicit operator int() const { return value_; }
+
+    friend constexpr Integer operator+(Integer a, Integer b) { return Integer(a.value_ + b.value_); }
+    friend constexpr Integer operator-(Integer a, Integer b) { return Integer(a.value_ - b.value_); }
+    friend constexpr Integer operator*(Integer a, Integer b) { return Integer(a.value_ * b.value_); }
+    // Truncating division, so the remainder takes the sign of the dividend.
+    friend constexpr Integer operator%(Integer a, Integer b)
+    {
+        if (b.value_ == 0)
+            runtimeError(ErrorNumber::Overflow);
+        return Integer(a.value_ % b.value_);
+    }
+    friend constexpr bool operator==(Integer a, Integer b) { return a.value_ == b.value_; }
+    friend constexpr bool operator!=(Integer a, Integer b) { return a.value_ != b.value_; }
+    friend constexpr bool operator<(Integer a, Integer b) { return a.value_ < b.value_; }
+    friend constexpr bool operator>(Integer a, Integer b) { return a.value_ > b.value_; }
+    friend constexpr bool operator<=(Integer a, Integer b) { return a.value_ <= b.value_; }
+    friend constexpr bool operator>=(Integer a, Integer b) { return a.value_ >= b.value_; }
+
+private:
+    static constexpr int checked(int v)
+    {
+        if (v < INT16_MIN || v > INT16_MAX)
+            runtimeError(ErrorNumber::Overflow);
+        return v;
+    }
+    std::int16_t value_ = 0;
+};
+
+// Conversions of a real value to whole numbers. Rounding takes a half to the even
+// neighbour; a value (or NaN) outside the target's range is a run-time error.
+Integer floorInteger(double x);
+Integer roundInteger(double x);
+std::int32_t roundLong(double x);
+
+} // namespace forms

@@ -1,0 +1,112 @@
+#include "forms/picturebox.h"
+
+#include "forms/picture.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QRubberBand>
+
+namespace forms {
+
+PictureBox::PictureBox(QWidget* container, const Frame& frame) : QWidget(container), Control(*this, frame)
+{
+    setFocusPolicy(Qt::StrongFocus);
+    setBackColor(*this, colours::windowBackground);
+}
+
+void PictureBox::BorderStyle(Border border)
+{
+    border_ = border;
+    const int line = border == Border::FixedSingle ? 1 : 0;
+    setContentsMargins(line, line, line, line);
+    placeChildren();
+    update();
+}
+
+void PictureBox::BackColor(Colour colour)
+{
+    setBackColor(*this, colour);
+}
+
+void PictureBox::ForeColor(Colour colour)
+{
+    setForeColor(*this, colour);
+}
+
+void PictureBox::Picture(const QString& path, bool autoSize)
+{
+    picture_ = path;
+    if (autoSize) {
+        const QSize size = pictureSize(path);
+        const QMargins margins = contentsMargins();
+        Resize(static_cast<int>(twipsOf(size.width() + margins.left() + margins.right())),
+               static_cast<int>(twipsOf(size.height() + margins.top() + margins.bottom())));
+    }
+    update();
+}
+
+void PictureBox::Drag(DragMode mode)
+{
+    dragMode_ = mode;
+}
+
+void PictureBox::Refresh()
+{
+    repaint();
+}
+
+void PictureBox::placeChildren()
+{
+    for (QObject* child : children()) {
+        if (auto* control = dynamic_cast<Control*>(child))
+            control->Move(control->Left(), static_cast<std::int32_t>(control->Top()));
+    }
+}
+
+void PictureBox::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    if (!picture_.isEmpty())
+        painter.drawPixmap(contentsRect().topLeft(), loadPicture(picture_, devicePixelRatioF()));
+    if (border_ == Border::FixedSingle) {
+        painter.setPen(QPen(Qt::black, 0));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+void PictureBox::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mousePressEvent(event);
+    pressed_ = true;
+    grab_ = event->position().toPoint();
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!pressed_ || dragMode_ != DragMode::Automatic)
+        return;
+    if (!outline_)
+        outline_ = new QRubberBand(QRubberBand::Rectangle, window());
+    const QPoint inWindow = mapTo(window(), event->position().toPoint()) - grab_;
+    outline_->setGeometry(QRect(inWindow, size()));
+    outline_->show();
+    outline_->raise();
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !pressed_)
+        return QWidget::mouseReleaseEvent(event);
+    pressed_ = false;
+    if (dragMode_ == DragMode::Automatic) {
+        // The drop lands nowhere: the outline goes and the box stays where it was.
+        delete outline_;
+        outline_ = nullptr;
+        return;
+    }
+    if (rect().contains(event->position().toPoint()))
+        emit Click();
+}
+
+} // namespace forms

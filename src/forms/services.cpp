@@ -1,0 +1,112 @@
+#include "forms/services.h"
+
+#include "forms/form.h"
+#include "forms/integer.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QGuiApplication>
+#include <QMessageBox>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+namespace forms {
+
+namespace {
+
+Services* current = nullptr;
+
+SystemServices& systemServices()
+{
+    static SystemServices services;
+    return services;
+}
+
+bool hasRealDisplay()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
+} // namespace
+
+SystemServices::SystemServices()
+{
+    Randomize();
+}
+
+float SystemServices::Rnd()
+{
+    // 24 random bits scaled by 2^-24: every value exact in a float, the largest 1 - 2^-24.
+    return static_cast<float>(generator_() >> 8) * (1.0f / 16777216.0f);
+}
+
+void SystemServices::Randomize()
+{
+    const auto wall = std::chrono::system_clock::now().time_since_epoch().count();
+    const auto fine = std::chrono::steady_clock::now().time_since_epoch().count();
+    std::seed_seq seed{static_cast<unsigned>(wall), static_cast<unsigned>(wall >> 32),
+                       static_cast<unsigned>(fine), static_cast<unsigned>(fine >> 32)};
+    generator_.seed(seed);
+}
+
+void SystemServices::Beep()
+{
+    QApplication::beep();
+}
+
+void SystemServices::end(int status)
+{
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+void SystemServices::fail(int number, const QString& message)
+{
+    const QString text = QStringLiteral("Run-time error '%1': %2").arg(number).arg(message);
+    std::fprintf(stderr, "garbivolta: %s\n", qPrintable(text));
+    haltAllWindows();
+    if (qApp && hasRealDisplay())
+        QMessageBox::critical(nullptr, QStringLiteral("GARBIVOLTA"), text);
+    end(1);
+}
+
+Runtime::Runtime(Services* services) : previous_(current)
+{
+    current = services ? services : &systemServices();
+    // The design's fonts are Windows fonts; these are installed, metric-compatible stand-ins.
+    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
+    if (qApp)
+        qApp->setQuitOnLastWindowClosed(false);
+}
+
+Runtime::~Runtime()
+{
+    current = previous_;
+}
+
+Services& Runtime::services()
+{
+    return current ? *current : systemServices();
+}
+
+float Rnd() { return Runtime::services().Rnd(); }
+void Randomize() { Runtime::services().Randomize(); }
+void Beep() { Runtime::services().Beep(); }
+void End()
+{
+    Runtime::services().end(0);
+    std::abort(); // an end that returned would let handler code run on
+}
+
+void runtimeError(ErrorNumber number)
+{
+    const char* message = number == ErrorNumber::Overflow ? "Overflow" : "Subscript out of range";
+    Runtime::services().fail(static_cast<int>(number), QString::fromLatin1(message));
+    std::abort();
+}
+
+} // namespace forms

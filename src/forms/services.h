@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QString>
+
+#include <random>
+
+namespace forms {
+
+// The side effects of the run time that tests must be able to script or observe:
+// the random generator, the beep, the clock that drives timers, and the two ways the
+// program can end. The program reaches them only through the free functions below.
+class Services {
+public:
+    virtual ~Services() = default;
+
+    // One uniform draw in [0, 1), never 1.0.
+    virtual float Rnd() = 0;
+    // Starts the generator anew from the clock.
+    virtual void Randomize() = 0;
+    virtual void Beep() = 0;
+    // Whether timers tick by the real clock; when false, ticks are delivered by hand.
+    virtual bool realTimers() const { return true; }
+    // Ends the program with the status; must not return.
+    [[noreturn]] virtual void end(int status) = 0;
+    // Reports a run-time error and ends the program; must not return.
+    [[noreturn]] virtual void fail(int number, const QString& message) = 0;
+};
+
+// The services of a real run: a seeded Mersenne Twister, the desktop's beep, and an
+// end that leaves the process at once.
+class SystemServices final : public Services {
+public:
+    SystemServices();
+    float Rnd() override;
+    void Randomize() override;
+    void Beep() override;
+    [[noreturn]] void end(int status) override;
+    [[noreturn]] void fail(int number, const QString& message) override;
+
+private:
+    std::mt19937 generator_;
+};
+
+// Installs the run time for the life of the application object: services, fonts,
+// and the rule that the program ends when its last window is unloaded.
+class Runtime {
+public:
+    explicit Runtime(Services* services = nullptr);
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    static Services& services();
+
+private:
+    Services* previous_;
+};
+
+float Rnd();
+void Randomize();
+void Beep();
+// Ends the program at once: every window goes, and no further handler runs.
+[[noreturn]] void End();
+
+} // namespace forms

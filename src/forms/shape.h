@@ -1,0 +1,30 @@
+#pragma once
+
+#include "forms/control.h"
+
+#include <QWidget>
+
+namespace forms {
+
+enum class ShapeKind { Rectangle, Square, Circle };
+
+// A filled, outline-free shape. A square or circle takes the shorter side of its
+// frame and sits in the middle of it. Drawn only inside its container, and
+// transparent to the mouse: a click on it is a click on the container.
+class Shape : public QWidget, public Control {
+public:
+    Shape(QWidget* container, const Frame& frame, ShapeKind kind, Colour fill);
+
+    ShapeKind kind() const { return kind_; }
+    // The drawn figure in twips, relative to the frame.
+    QRectF figure() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    ShapeKind kind_;
+    Colour fill_;
+};
+
+} // namespace forms

@@ -1,0 +1,59 @@
+#include "forms/units.h"
+
+#include <QWidget>
+
+namespace forms {
+
+QPalette::ColorRole Colour::systemRole() const
+{
+    switch (value & 0xFFu) {
+    case 5: return QPalette::Base;        // window background (where text is written)
+    case 7: return QPalette::WindowText;  // menu text
+    case 8: return QPalette::Text;        // window text
+    default: return QPalette::Window;
+    }
+}
+
+QColor Colour::rgb() const
+{
+    return QColor(int(value & 0xFFu), int((value >> 8) & 0xFFu), int((value >> 16) & 0xFFu));
+}
+
+QColor resolve(const QWidget& widget, Colour colour)
+{
+    return colour.isSystem() ? widget.palette().color(colour.systemRole()) : colour.rgb();
+}
+
+void setBackColor(QWidget& widget, Colour colour)
+{
+    widget.setAutoFillBackground(true);
+    if (colour.isSystem()) {
+        widget.setBackgroundRole(colour.systemRole());
+        return;
+    }
+    QPalette palette = widget.palette();
+    palette.setColor(widget.backgroundRole(), colour.rgb());
+    widget.setPalette(palette);
+}
+
+void setForeColor(QWidget& widget, Colour colour)
+{
+    if (colour.isSystem()) {
+        widget.setForegroundRole(colour.systemRole());
+        return;
+    }
+    QPalette palette = widget.palette();
+    palette.setColor(widget.foregroundRole(), colour.rgb());
+    widget.setPalette(palette);
+}
+
+QFont designFont(const QString& family, double points, bool bold)
+{
+    QFont font(family);
+    font.setPixelSize(qRound(points * 96.0 / 72.0));
+    font.setBold(bold);
+    font.setStyleHint(family.contains(QLatin1String("Times")) ? QFont::Serif : QFont::SansSerif);
+    return font;
+}
+
+} // namespace forms

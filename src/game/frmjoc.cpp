@@ -1,0 +1,160 @@
+#include "game/frmjoc.h"
+
+#include "forms/services.h"
+#include "game/board.h"
+#include "quiz/frmpreguntesrespostes.h"
+#include "screens/frmmoviment.h"
+#include "screens/frmportada.h"
+
+#include <array>
+#include <vector>
+
+namespace {
+
+using forms::colours::windowBackground;
+
+const forms::FormDesign design{
+    QStringLiteral("GARBIVOLTA: el joc d'Orvalleda"),
+    11475, 7395,
+    forms::colours::paleYellow, forms::colours::windowText,
+    forms::designFont(QStringLiteral("MS Sans Serif"), 8.25, true),
+    forms::BorderStyle::Sizable,
+};
+
+struct Pip {
+    int index; // of shpPunt
+    int left;  // frame, relative to the face's inner area
+    int top;
+};
+
+// The pips of each face, by face index.
+const std::array<std::vector<Pip>, 6> pips = {{
+    {{0, 240, 240}},
+    {{7, 480, 0}, {1, 0, 480}},
+    {{8, 480, 0}, {6, 0, 480}, {2, 240, 240}},
+    {{11, 0, 0}, {10, 480, 0}, {9, 480, 480}, {3, 0, 480}},
+    {{15, 0, 0}, {14, 480, 0}, {13, 480, 480}, {12, 0, 480}, {4, 240, 240}},
+    {{20, 0, 0}, {19, 480, 0}, {18, 480, 240}, {17, 0, 240}, {16, 0, 480}, {5, 480, 480}},
+}};
+
+constexpr int pipCount = 21;
+constexpr forms::Frame dieFrame{240, 600, 855, 855};
+constexpr int pipWidth = 375;
+constexpr int pipHeight = 255;
+
+} // namespace
+
+frmJoc::frmJoc() : forms::Form(design)
+{
+    picCercle = new forms::PictureBox(this, {120, 6000, 495, 495});
+    picCercle->BorderStyle(forms::Border::None);
+    picCercle->BackColor(windowBackground);
+    // A square in a wider frame: it leaves a strip of the box's own colour on the left.
+    shpCercle = new forms::Shape(picCercle, {0, 0, 615, 495}, forms::ShapeKind::Square, forms::colours::red);
+
+    cmdLlençarDau = new forms::CommandButton(this, {0, 1920, 1335, 375}, QStringLiteral("Llançar el dau"));
+    trmDau = new forms::Timer(this, 10, false);
+
+    createDie();
+    createBoard();
+    picCercle->raise(); // the token walks over the board
+
+    for (int i = 0; i < 6; ++i)
+        picDau(i).TabIndex(i);
+    cmdLlençarDau->TabIndex(6);
+    picCercle->TabIndex(7);
+
+    connect(cmdLlençarDau, &forms::CommandButton::Click, this, &frmJoc::cmdLlençarDau_Click);
+    connect(trmDau, &forms::Timer::Elapsed, this, &frmJoc::trmDau_Timer);
+}
+
+void frmJoc::createDie()
+{
+    // Faces are created from 5 down to 0, each followed by its pips.
+    picDau.resize(6);
+    shpPunt.resize(pipCount);
+    for (int face = 5; face >= 0; --face) {
+        auto* box = new forms::PictureBox(this, dieFrame);
+        box->BorderStyle(forms::Border::FixedSingle);
+        box->BackColor(windowBackground);
+        box->setObjectName(QStringLiteral("picDau(%1)").arg(face));
+        picDau.set(face, box);
+        for (const Pip& pip : pips[static_cast<std::size_t>(face)]) {
+            auto* shape = new forms::Shape(box, {pip.left, pip.top, pipWidth, pipHeight}, forms::ShapeKind::Circle,
+                                           forms::colours::black);
+            shape->setObjectName(QStringLiteral("shpPunt(%1)").arg(pip.index));
+            shpPunt.set(pip.index, shape);
+        }
+        box->Visible(face == 0);
+    }
+}
+
+void frmJoc::createBoard()
+{
+    // Created from Image32 down, so where neighbours overlap the lower number lies on top.
+    Image.resize(game::pictureCount);
+    std::array<forms::Integer, game::pictureCount + 1> left{}, top{};
+    for (int n = 1; n <= game::squareCount; ++n) {
+        const game::Square& square = game::square(n);
+        left[static_cast<std::size_t>(square.picture)] = square.left;
+        top[static_cast<std::size_t>(square.picture)] = square.top;
+    }
+    for (int picture = game::pictureCount; picture >= 1; --picture) {
+        auto* image = new forms::Image(this, left[static_cast<std::size_t>(picture)].value(),
+                                       top[static_cast<std::size_t>(picture)].value(), game::pictureFile(picture));
+        image->setObjectName(QStringLiteral("Image%1").arg(picture));
+        Image.set(picture, image);
+    }
+}
+
+void frmJoc::Form_Load()
+{
+    forms::instance<frmportada>().Show(forms::vbModal);
+    forms::Randomize();
+    dau = 0;
+    posicio = 0;
+}
+
+void frmJoc::cmdLlençarDau_Click()
+{
+    trmDau->Enabled(true);
+}
+
+void frmJoc::trmDau_Timer()
+{
+    picDau(dau).Visible(false);
+    dau = forms::floorInteger(6.0 * static_cast<double>(forms::Rnd()));
+    forms::Beep();
+    picDau(dau).Visible(true);
+    picDau(dau).Refresh();
+    comptador = comptador + 1;
+    if (comptador != 10)
+        return;
+
+    trmDau->Enabled(false);
+    comptador = 0;
+    posicio = posicio + dau + 1;
+    if (posicio > 32)
+        posicio = 64 - posicio;
+    const game::Square& square = game::square(posicio);
+    cercleX = square.left;
+    cercleY = square.top;
+    switch (square.kind) {
+    case game::SquareKind::Question:
+        moveToken();
+        forms::instance<frmPreguntesRespostes>().Show(forms::vbModal);
+        break;
+    case game::SquareKind::Final:
+        moveToken();
+        forms::instance<frmMoviment>().Show(forms::vbModal);
+        forms::End();
+    case game::SquareKind::Ordinary:
+        break;
+    }
+    moveToken();
+}
+
+void frmJoc::moveToken()
+{
+    picCercle->Move(static_cast<float>(cercleX.value()), cercleY.value());
+}

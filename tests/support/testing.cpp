@@ -1,0 +1,90 @@
+#include "support/testing.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QMap>
+#include <QProcess>
+
+#include <cstdio>
+
+namespace testing {
+
+namespace {
+
+constexpr const char* childVariable = "GARBIVOLTA_TEST_SCENARIO";
+
+QMap<QString, Scenario>& scenarios()
+{
+    static QMap<QString, Scenario> all;
+    return all;
+}
+
+} // namespace
+
+float ScriptedServices::Rnd()
+{
+    ++drawsTaken;
+    if (!draws.empty()) {
+        const float r = draws.front();
+        draws.pop_front();
+        return r;
+    }
+    return static_cast<float>(fallback_() >> 8) * (1.0f / 16777216.0f);
+}
+
+float drawForFace(int face)
+{
+    return (static_cast<float>(face) + 0.5f) / 6.0f;
+}
+
+void registerScenario(const char* name, Scenario scenario)
+{
+    scenarios().insert(QString::fromLatin1(name), std::move(scenario));
+}
+
+int runScenarioIfChild()
+{
+    const QString name = qEnvironmentVariable(childVariable);
+    if (name.isEmpty())
+        return -1;
+    auto found = scenarios().constFind(name);
+    if (found == scenarios().constEnd()) {
+        std::fprintf(stderr, "no scenario named %s\n", qPrintable(name));
+        return 97;
+    }
+    return (*found)();
+}
+
+ChildResult runChild(const char* scenario, int timeoutMs)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QString::fromLatin1(childVariable), QString::fromLatin1(scenario));
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), {});
+    ChildResult result;
+    if (!child.waitForStarted(10000))
+        return result;
+    if (!child.waitForFinished(timeoutMs)) {
+        child.kill();
+        child.waitForFinished();
+        result.crashed = true;
+    }
+    result.output = child.readAll();
+    result.crashed = result.crashed || child.exitStatus() == QProcess::CrashExit;
+    result.exitCode = child.exitCode();
+    return result;
+}
+
+void settle(int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    } while (clock.elapsed() < ms);
+}
+
+} // namespace testing

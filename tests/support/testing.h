@@ -1,0 +1,80 @@
+#pragma once
+
+#include "forms/services.h"
+
+#include <QApplication>
+#include <QByteArray>
+#include <QString>
+#include <QTest>
+
+#include <deque>
+#include <functional>
+#include <random>
+
+namespace testing {
+
+// Thrown by the scripted services where the real ones would leave the process.
+struct ProgramEnded {
+    int status;
+};
+struct RuntimeErrorRaised {
+    int number;
+};
+
+// Services a test scripts and observes: draws come from a queue (then from a fixed
+// seed), beeps and reseeds are counted, timers tick only when a test delivers the
+// ticks, and End or a run-time error throws back to the test.
+class ScriptedServices : public forms::Services {
+public:
+    std::deque<float> draws;
+    int beeps = 0;
+    int reseeds = 0;
+    int drawsTaken = 0;
+    bool useRealTimers = false;
+
+    float Rnd() override;
+    void Randomize() override { ++reseeds; }
+    void Beep() override { ++beeps; }
+    bool realTimers() const override { return useRealTimers; }
+    [[noreturn]] void end(int status) override { throw ProgramEnded{status}; }
+    [[noreturn]] void fail(int number, const QString&) override { throw RuntimeErrorRaised{number}; }
+
+private:
+    std::mt19937 fallback_{20261218u};
+};
+
+// A draw r for which floor(6 r) is the face index.
+float drawForFace(int face);
+
+// Runs a function in a child copy of this test program and reports how it ended.
+struct ChildResult {
+    int exitCode = -1;
+    bool crashed = false;
+    QByteArray output; // stdout and stderr together
+};
+ChildResult runChild(const char* scenario, int timeoutMs = 30000);
+
+// Scenarios that run only in a child; each returns the child's exit status.
+using Scenario = std::function<int()>;
+void registerScenario(const char* name, Scenario scenario);
+int runScenarioIfChild();
+
+// Keeps the event loop turning for a moment so that posted events are delivered.
+void settle(int ms = 0);
+
+} // namespace testing
+
+// A test main that also runs child scenarios; tests use the offscreen platform
+// unless the environment names another.
+#define GARBIVOLTA_TEST_MAIN(TestClass)                                                                          \
+    int main(int argc, char* argv[])                                                                          \
+    {                                                                                                          \
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                                    \
+            qputenv("QT_QPA_PLATFORM", "offscreen");                                                           \
+        QApplication app(argc, argv);                                                                          \
+        if (int status = testing::runScenarioIfChild(); status >= 0)                                           \
+            return status;                                                                                     \
+        TestClass test;                                                                                        \
+        QTEST_SET_MAIN_SOURCE_PATH                                                                             \
+        return QTest::qExec(&test, argc, argv);                                                                \
+    }

@@ -1,0 +1,364 @@
+// The run time layer keeps the design's promises: modal shows wait for unload, windows
+// come back fresh, End stops everything, and whole-number arithmetic never wraps.
+#include "forms/commandbutton.h"
+#include "forms/controlarray.h"
+#include "forms/form.h"
+#include "forms/integer.h"
+#include "forms/label.h"
+#include "forms/services.h"
+#include "forms/textbox.h"
+#include "forms/timer.h"
+#include "support/testing.h"
+
+#include <QKeyEvent>
+#include <QPointer>
+#include <QStyle>
+#include <QTimer>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+using testing::RuntimeErrorRaised;
+
+namespace {
+
+const forms::FormDesign probeDesign{
+    QStringLiteral("Probe"), 4500, 3000, forms::colours::paleYellow, forms::colours::windowText,
+    forms::designFont(QStringLiteral("MS Sans Serif"), 8.25, true), forms::BorderStyle::Sizable};
+
+int probeLoads = 0;
+
+// A window with a hidden first control, so focus must skip it.
+class Probe : public forms::Form {
+public:
+    Probe() : forms::Form(probeDesign)
+    {
+        txtHidden = new forms::TextBox(this, {120, 120, 1500, 285});
+        txtHidden->TabIndex(0);
+        cmdClose = new forms::CommandButton(this, {120, 600, 1500, 375}, QStringLiteral("&Tanca"));
+        cmdClose->TabIndex(2);
+        txtNote = new forms::TextBox(this, {120, 1200, 1500, 285});
+        txtNote->TabIndex(1);
+        txtNote->Text(QStringLiteral("design"));
+        connect(cmdClose, &forms::CommandButton::Click, this, [this] { Unload(); });
+    }
+    void Form_Load() override
+    {
+        ++probeLoads;
+        txtHidden->Visible(false);
+    }
+    forms::TextBox* txtHidden;
+    forms::CommandButton* cmdClose;
+    forms::TextBox* txtNote;
+};
+
+class Outer : public forms::Form {
+public:
+    Outer() : forms::Form(probeDesign) {}
+};
+
+// Child: End called two modal shows deep leaves at once; no code after either show runs.
+int endFromNestedShows()
+{
+    forms::Runtime runtime; // the real services: End leaves the process
+    QTimer::singleShot(0, [] {
+        QTimer::singleShot(0, [] {
+            std::printf("inner open\n");
+            std::fflush(stdout);
+            forms::End();
+        });
+        forms::instance<Probe>().Show(forms::vbModal);
+        std::printf("after inner show\n");
+    });
+    forms::instance<Outer>().Show(forms::vbModal);
+    std::printf("after outer show\n");
+    return 3;
+}
+
+// Child: an overflow in a handler is reported in one line and ends the program.
+int overflowInHandler()
+{
+    forms::Runtime runtime;
+    QTimer::singleShot(0, [] {
+        forms::Integer big = 32767;
+        big = big + 1;
+        std::printf("overflow ignored %d\n", big.value());
+    });
+    forms::instance<Outer>().Show(forms::vbModal);
+    return 3;
+}
+
+const bool registered = [] {
+    testing::registerScenario("end-from-nested-shows", endFromNestedShows);
+    testing::registerScenario("overflow-in-handler", overflowInHandler);
+    return true;
+}();
+
+} // namespace
+
+class TestRuntime : public QObject {
+    Q_OBJECT
+    testing::ScriptedServices services;
+    forms::Runtime runtime{&services};
+
+private slots:
+    void cleanup() { forms::unloadAllWindows(); }
+
+    void modalShowReturnsOnlyAfterUnload()
+    {
+        services.useRealTimers = true;
+        bool openWhileWaiting = false;
+        bool blocksOthers = false;
+        Outer& behind = forms::instance<Outer>();
+        behind.Show();
+        QTimer::singleShot(0, [&] {
+            Probe& probe = forms::instance<Probe>();
+            openWhileWaiting = probe.isVisible();
+            blocksOthers = QApplication::activeModalWidget() == &probe;
+            QTest::mouseClick(probe.cmdClose, Qt::LeftButton);
+        });
+        QPointer<Probe> shown(&forms::instance<Probe>());
+        shown->Show(forms::vbModal);
+        services.useRealTimers = false;
+        QVERIFY(openWhileWaiting);
+        QVERIFY(blocksOthers);
+        QVERIFY(!shown || shown->isUnloaded());
+        QVERIFY(!shown || !shown->isVisible());
+        QVERIFY(behind.isVisible()); // only the modal window went
+    }
+
+    void focusGoesToLowestVisibleTabIndex()
+    {
+        Probe& probe = forms::instance<Probe>();
+        probe.Show();
+        QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget() : probe.focusWidget(),
+                 static_cast<QWidget*>(probe.txtNote));
+    }
+
+    void windowIsFreshAfterUnloadAndReload()
+    {
+        const int loadsBefore = probeLoads;
+        Probe* first = &forms::instance<Probe>();
+        first->Show();
+        first->txtNote->Text(QStringLiteral("typed"));
+        QPointer<Probe> old(first);
+        first->Unload();
+        testing::settle();
+        QVERIFY(old.isNull()); // destroyed with its controls
+
+        Probe& second = forms::instance<Probe>();
+        QCOMPARE(second.txtNote->Text(), QStringLiteral("design"));
+        second.Show();
+        QCOMPARE(probeLoads, loadsBefore + 2); // the load handler runs on every load
+        QVERIFY(!second.txtHidden->Visible());
+    }
+
+    void closeBoxUnloadsButNotBehindAModalWindow()
+    {
+        services.useRealTimers = true;
+        Outer& behind = forms::instance<Outer>();
+        behind.Show();
+        bool behindSurvived = false;
+        QTimer::singleShot(0, [&] {
+            behind.close(); // refused: the modal window takes all input
+            behindSurvived = !behind.isUnloaded();
+            forms::instance<Probe>().close();
+        });
+        forms::instance<Probe>().Show(forms::vbModal);
+        services.useRealTimers = false;
+        QVERIFY(behindSurvived);
+        behind.close();
+        QVERIFY(behind.isUnloaded());
+    }
+
+    void endFromTwoModalShowsDeepEndsTheProgram()
+    {
+        const testing::ChildResult child = testing::runChild("end-from-nested-shows");
+        QVERIFY2(!child.crashed, child.output.constData());
+        QCOMPARE(child.exitCode, 0);
+        QVERIFY(child.output.contains("inner open"));
+        QVERIFY2(!child.output.contains("after"), child.output.constData());
+    }
+
+    void overflowIsReportedAndEndsTheProgram()
+    {
+        const testing::ChildResult child = testing::runChild("overflow-in-handler");
+        QVERIFY2(!child.crashed, child.output.constData());
+        QCOMPARE(child.exitCode, 1);
+        QVERIFY2(child.output.contains("Run-time error '6': Overflow"), child.output.constData());
+        QVERIFY(!child.output.contains("overflow ignored"));
+    }
+
+    void roundingTakesHalvesToEven_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("rounded");
+        QTest::newRow("0.5") << 0.5 << 0;
+        QTest::newRow("1.5") << 1.5 << 2;
+        QTest::newRow("2.5") << 2.5 << 2;
+        QTest::newRow("2.5000001") << 2.5000001 << 3;
+        QTest::newRow("-0.5") << -0.5 << 0;
+        QTest::newRow("-1.5") << -1.5 << -2;
+        QTest::newRow("-2.6") << -2.6 << -3;
+        QTest::newRow("32766.5") << 32766.5 << 32766;
+        QTest::newRow("890") << 890.0 << 890;
+    }
+    void roundingTakesHalvesToEven()
+    {
+        QFETCH(double, value);
+        QFETCH(int, rounded);
+        QCOMPARE(forms::roundInteger(value).value(), rounded);
+        QCOMPARE(forms::roundLong(value), rounded);
+    }
+
+    void floorGoesDown()
+    {
+        QCOMPARE(forms::floorInteger(5.9999999).value(), 5);
+        QCOMPARE(forms::floorInteger(-0.25).value(), -1);
+        QCOMPARE(forms::roundLong(2147483646.5), 2147483646);
+    }
+
+    void overflowIsARuntimeError_data()
+    {
+        QTest::addColumn<int>("which");
+        QTest::newRow("add past 32767") << 0;
+        QTest::newRow("subtract past -32768") << 1;
+        QTest::newRow("round 32767.5") << 2;
+        QTest::newRow("floor 32768") << 3;
+        QTest::newRow("round NaN") << 4;
+        QTest::newRow("round long 2147483647.5") << 5;
+        QTest::newRow("remainder by zero") << 6;
+    }
+    void overflowIsARuntimeError()
+    {
+        QFETCH(int, which);
+        int number = 0;
+        try {
+            switch (which) {
+            case 0: static_cast<void>(forms::Integer(32767) + 1); break;
+            case 1: static_cast<void>(forms::Integer(-32768) - 1); break;
+            case 2: static_cast<void>(forms::roundInteger(32767.5)); break;
+            case 3: static_cast<void>(forms::floorInteger(32768.0)); break;
+            case 4: static_cast<void>(forms::roundInteger(std::nan(""))); break;
+            case 5: static_cast<void>(forms::roundLong(2147483647.5)); break;
+            case 6: static_cast<void>(forms::Integer(5) % 0); break;
+            }
+        } catch (const RuntimeErrorRaised& error) {
+            number = error.number;
+        }
+        QCOMPARE(number, 6);
+    }
+
+    void indexOutsideAControlArrayIsARuntimeError()
+    {
+        forms::ControlArray<QObject> array(1);
+        QObject element;
+        array.add(&element);
+        QCOMPARE(&array(1), &element);
+        int number = 0;
+        try {
+            array(2);
+        } catch (const RuntimeErrorRaised& error) {
+            number = error.number;
+        }
+        QCOMPARE(number, 9);
+    }
+
+    void realDrawsStayBelowOne()
+    {
+        forms::SystemServices real;
+        float lowest = 1.0f;
+        float highest = 0.0f;
+        for (int i = 0; i < 200000; ++i) {
+            const float r = real.Rnd();
+            lowest = std::min(lowest, r);
+            highest = std::max(highest, r);
+        }
+        QVERIFY(lowest >= 0.0f);
+        QVERIFY(highest < 1.0f);
+        QVERIFY(highest > 0.999f); // and they do reach the top of the range
+    }
+
+    void reseedingGivesANewSequence()
+    {
+        forms::SystemServices a;
+        forms::SystemServices b;
+        QTest::qSleep(2);
+        b.Randomize();
+        bool differs = false;
+        for (int i = 0; i < 8; ++i)
+            differs = differs || a.Rnd() != b.Rnd();
+        QVERIFY(differs);
+    }
+
+    void reEnablingARunningTimerDoesNotRestartIt()
+    {
+        // Were enabling a restart, re-enabling every few milliseconds would starve it.
+        services.useRealTimers = true;
+        Outer& owner = forms::instance<Outer>();
+        forms::Timer timer(&owner, 10, false);
+        int ticks = 0;
+        connect(&timer, &forms::Timer::Elapsed, [&] { ++ticks; });
+        timer.Enabled(true);
+        QElapsedTimer clock;
+        clock.start();
+        while (ticks == 0 && clock.elapsed() < 2000) {
+            timer.Enabled(true);
+            QTest::qWait(3);
+        }
+        services.useRealTimers = false;
+        QVERIFY(ticks > 0);
+        timer.Enabled(false);
+        const int stopped = ticks;
+        QTest::qWait(40);
+        QCOMPARE(ticks, stopped);
+    }
+
+    void keyCodes_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("shift");
+        QTest::newRow("Return") << int(Qt::Key_Return) << 0 << 13 << 0;
+        QTest::newRow("keypad Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 13 << 0;
+        QTest::newRow("Shift+Return") << int(Qt::Key_Return) << int(Qt::ShiftModifier) << 13 << 1;
+        QTest::newRow("Ctrl+Alt+a") << int(Qt::Key_A) << int(Qt::ControlModifier | Qt::AltModifier) << 65 << 6;
+        QTest::newRow("digit") << int(Qt::Key_7) << 0 << 55 << 0;
+        QTest::newRow("Escape") << int(Qt::Key_Escape) << 0 << 27 << 0;
+        QTest::newRow("accented letter") << int(Qt::Key_Agrave) << 0 << 0 << 0;
+    }
+    void keyCodes()
+    {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, code);
+        QFETCH(int, shift);
+        const QKeyEvent event(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(forms::keyCodeOf(event), code);
+        QCOMPARE(forms::shiftMaskOf(event), shift);
+    }
+
+    void coloursDecodeAndSystemColoursFollowThePalette()
+    {
+        QCOMPARE(forms::colours::paleYellow.rgb(), QColor(255, 255, 192));
+        QCOMPARE(forms::Colour{0x00336699u}.rgb(), QColor(0x99, 0x66, 0x33));
+
+        Probe& probe = forms::instance<Probe>();
+        auto* label = new forms::Label(&probe, {0, 0, 1500, 255}, QStringLiteral("x"), Qt::AlignLeft);
+        label->BackColor(forms::colours::windowBackground);
+        QPalette palette = QApplication::palette();
+        palette.setColor(QPalette::Base, QColor(1, 2, 3));
+        QApplication::setPalette(palette);
+        testing::settle();
+        const QColor seen = forms::resolve(*label, forms::colours::windowBackground);
+        const QColor painted = label->palette().color(label->backgroundRole());
+        QApplication::setPalette(QApplication::style()->standardPalette());
+        QCOMPARE(seen, QColor(1, 2, 3));
+        QCOMPARE(painted, QColor(1, 2, 3));
+    }
+};
+
+GARBIVOLTA_TEST_MAIN(TestRuntime)
+#include "test_runtime.moc"
