@@ -5,7 +5,7 @@
 #include "quiz/frmpreguntesrespostes.h"
 #include "screens/frmmoviment.h"
 #include "screens/frmportada.h"
-#include "support/testing.h"
+#include "support/game.h"
 
 #include <QTimer>
 
@@ -14,20 +14,10 @@
 #include <vector>
 
 using testing::drawForFace;
+using testing::startGame;
+using testing::throwDie;
 
 namespace {
-
-frmJoc& startGame(bool* gameHiddenWhileCover = nullptr)
-{
-    QTimer::singleShot(0, [gameHiddenWhileCover] {
-        if (gameHiddenWhileCover)
-            *gameHiddenWhileCover = !forms::instance<frmJoc>().isVisible() && forms::instance<frmportada>().isVisible();
-        forms::instance<frmportada>().Command1->click();
-    });
-    frmJoc& joc = forms::instance<frmJoc>();
-    joc.Show();
-    return joc;
-}
 
 std::vector<int> visibleFaces(const frmJoc& joc)
 {
@@ -41,17 +31,6 @@ std::vector<int> visibleFaces(const frmJoc& joc)
 QPoint tokenAt(const frmJoc& joc)
 {
     return {qRound(joc.picCercle->Left()), qRound(joc.picCercle->Top())};
-}
-
-// Scripts a roll whose last draw shows `face`, presses the button and delivers the ticks.
-void throwDie(testing::ScriptedServices& services, frmJoc& joc, int face)
-{
-    for (int i = 0; i < 9; ++i)
-        services.draws.push_back(drawForFace((face + i + 1) % 6));
-    services.draws.push_back(drawForFace(face));
-    QTest::mouseClick(joc.cmdLlençarDau, Qt::LeftButton);
-    for (int tick = 0; tick < 10; ++tick)
-        QVERIFY(joc.trmDau->deliverTick());
 }
 
 // Child: reaching square 32 with the real End: the program leaves with status 0 once
