@@ -1,5 +1,5 @@
 # Two commands do everything on a fresh Debian 12 machine: `make run` and `make test`.
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build build-sanitize run test bench clean
 
 all: build
 
@@ -9,14 +9,25 @@ deps:
 build/build.ninja: | deps
 	@cmake --preset default >/dev/null
 
+build-sanitize/build.ninja: | deps
+	@cmake --preset sanitize >/dev/null
+
 build: deps build/build.ninja
 	@cmake --build --preset default
+
+# The same suite once more with AddressSanitizer and UndefinedBehaviorSanitizer.
+build-sanitize: deps build-sanitize/build.ninja
+	@cmake --build --preset sanitize
 
 run: build
 	@scripts/run-game.sh build/src/garbivolta
 
-test: build
+test: build build-sanitize
 	@ctest --preset default
+	@ctest --preset sanitize
+
+bench: build
+	@build/bench/garbivolta_bench
 
 clean:
 	rm -rf build build-sanitize

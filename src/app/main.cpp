@@ -8,7 +8,6 @@ int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("garbivolta"));
-    QApplication::setApplicationDisplayName(QStringLiteral("GARBIVOLTA"));
     QApplication::setDesktopFileName(QStringLiteral("cat.orvalleda.garbivolta"));
     forms::Runtime runtime;
     return forms::run<frmJoc>();
