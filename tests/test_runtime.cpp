@@ -128,6 +128,34 @@ private slots:
         QVERIFY(behind.isVisible()); // only the modal window went
     }
 
+    void aWindowClosedWhileBeingShownDoesNotHangItsModalShow()
+    {
+        struct CloseOnShow : QObject {
+            bool eventFilter(QObject* watched, QEvent* event) override
+            {
+                if (event->type() == QEvent::Show)
+                    static_cast<QWidget*>(watched)->close();
+                return false;
+            }
+        } closer;
+        Probe& probe = forms::instance<Probe>();
+        probe.installEventFilter(&closer);
+        QPointer<Probe> shown(&probe);
+        QTimer watchdog; // were Show to wait, this would end the wait and the test would fail
+        bool watchdogFired = false;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, [&] {
+            watchdogFired = true;
+            forms::unloadAllWindows();
+        });
+        services.useRealTimers = true;
+        watchdog.start(3000);
+        probe.Show(forms::vbModal);
+        services.useRealTimers = false;
+        QVERIFY(!watchdogFired);
+        QVERIFY(!shown || shown->isUnloaded());
+    }
+
     void focusGoesToLowestVisibleTabIndex()
     {
         Probe& probe = forms::instance<Probe>();

@@ -85,10 +85,12 @@ void Form::Show(int style)
         return;
     setWindowModality(Qt::ApplicationModal);
     placeOnScreen();
-    show();
-    focusFirstControl();
     QEventLoop loop;
     modalLoop_ = &loop;
+    show();
+    focusFirstControl();
+    if (!self || unloaded_)
+        return; // closed while it was being shown: there is nothing to wait for
     loop.exec();
     // Unload has normally cleared modalLoop_ already, and the window may be gone by now.
     if (self && modalLoop_ == &loop)

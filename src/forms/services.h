@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <random>
 
 namespace forms {
@@ -32,6 +33,8 @@ class SystemServices final : public Services {
 public:
     SystemServices();
     float Rnd() override;
+    // Starts the generator from a fixed seed, for runs that must repeat exactly.
+    void seed(std::uint32_t value) { generator_.seed(value); }
     void Randomize() override;
     void Beep() override;
     [[noreturn]] void end(int status) override;

@@ -29,7 +29,7 @@ float ScriptedServices::Rnd()
         draws.pop_front();
         return r;
     }
-    return static_cast<float>(fallback_() >> 8) * (1.0f / 16777216.0f);
+    return fallback_.Rnd();
 }
 
 float drawForFace(int face)

@@ -9,7 +9,6 @@
 
 #include <deque>
 #include <functional>
-#include <random>
 
 namespace testing {
 
@@ -40,7 +39,11 @@ public:
     [[noreturn]] void fail(int number, const QString&) override { throw RuntimeErrorRaised{number}; }
 
 private:
-    std::mt19937 fallback_{20261218u};
+    forms::SystemServices fallback_ = [] {
+        forms::SystemServices seeded;
+        seeded.seed(20261218u);
+        return seeded;
+    }();
 };
 
 // A draw r for which floor(6 r) is the face index.
