@@ -4,9 +4,32 @@
 
 #include <QMouseEvent>
 #include <QPainter>
-#include <QRubberBand>
 
 namespace forms {
+
+namespace {
+
+// The frame that follows the pointer while a box is dragged: a line, see-through inside.
+class DragOutline : public QWidget {
+public:
+    explicit DragOutline(QWidget* window) : QWidget(window)
+    {
+        setObjectName(QStringLiteral("dragOutline"));
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(QPen(palette().color(QPalette::WindowText), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
+};
+
+} // namespace
 
 PictureBox::PictureBox(QWidget* container, const Frame& frame) : QWidget(container), Control(*this, frame)
 {
@@ -87,7 +110,7 @@ void PictureBox::mouseMoveEvent(QMouseEvent* event)
     if (!pressed_ || dragMode_ != DragMode::Automatic)
         return;
     if (!outline_)
-        outline_ = new QRubberBand(QRubberBand::Rectangle, window());
+        outline_ = new DragOutline(window());
     const QPoint inWindow = mapTo(window(), event->position().toPoint()) - grab_;
     outline_->setGeometry(QRect(inWindow, size()));
     outline_->show();

@@ -5,8 +5,6 @@
 #include <QString>
 #include <QWidget>
 
-class QRubberBand;
-
 namespace forms {
 
 enum class Border { None, FixedSingle };
@@ -46,7 +44,7 @@ private:
     QString picture_;
     bool pressed_ = false;
     QPoint grab_;
-    QRubberBand* outline_ = nullptr;
+    QWidget* outline_ = nullptr;
 };
 
 } // namespace forms

@@ -2,20 +2,51 @@
 
 namespace {
 
+using forms::colours::lightGrey;
+using forms::colours::windowText;
+
 const forms::FormDesign design{
     QStringLiteral("Què saps d'Orvalleda?"),
     11505, 7425,
-    forms::colours::lightGrey, forms::colours::windowText,
+    lightGrey, windowText,
     forms::designFont(QStringLiteral("MS Sans Serif"), 8.25, true),
     forms::BorderStyle::FixedSingleNoControlBox,
 };
+
+forms::Label* caption(QWidget* form, const forms::Frame& frame, const QString& text, forms::Colour colour,
+                      double points)
+{
+    auto* label = new forms::Label(form, frame, text, Qt::AlignHCenter);
+    label->BackColor(lightGrey);
+    label->ForeColor(colour);
+    label->Font(forms::designFont(QStringLiteral("Times New Roman"), points, true));
+    return label;
+}
 
 } // namespace
 
 frmportada::frmportada() : forms::Form(design)
 {
+    Label1 = caption(this, {240, 120, 4095, 615}, QStringLiteral("GARBIVOLTA"), forms::colours::yellow, 24);
+    Label1->TabIndex(1);
+    Label2 = caption(this, {360, 840, 3855, 255}, QStringLiteral("Un projecte de l'escola d'Orvalleda"),
+                     windowText, 9);
+    Label2->TabIndex(2);
+    Label3 = caption(this, {360, 1200, 3975, 255}, QStringLiteral("Fet per l'alumnat de sisè de primària"),
+                     windowText, 9);
+    Label3->TabIndex(3);
+
+    Picture1 = new forms::PictureBox(this, {3720, 2640, 1260, 1875});
+    Picture1->BackColor(forms::colours::windowBackground);
+    Picture1->ForeColor(windowText);
+    Picture1->BorderStyle(forms::Border::FixedSingle);
+    Picture1->Picture(QStringLiteral(":/pictures/cover-church.bmp"), true);
+    Picture1->Drag(forms::DragMode::Automatic);
+    Picture1->TabIndex(4);
+
     Command1 = new forms::CommandButton(this, {3600, 5160, 1455, 495}, QStringLiteral("D'&acord"));
     Command1->TabIndex(0);
+
     connect(Command1, &forms::CommandButton::Click, this, &frmportada::Command1_Click);
 }
 
