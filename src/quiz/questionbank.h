@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QStringView>
+
+#include <array>
+
+namespace quiz {
+
+// One question about the town and the one answer that counts as right, compared
+// letter for letter: case, accents, spaces and apostrophes all count.
+struct QuestionAndAnswer {
+    QStringView question;
+    QStringView answer;
+};
+
+inline constexpr int questionCount = 10;
+
+// The quiz's whole content; the question that the dialog keeps in slot k is entry k - 1.
+const std::array<QuestionAndAnswer, questionCount>& questionBank();
+
+} // namespace quiz
