@@ -156,6 +156,16 @@ private slots:
         QVERIFY(!shown || shown->isUnloaded());
     }
 
+    void closingAModalWindowGivesTheKeyboardBackToTheWindowBehind()
+    {
+        Outer& behind = forms::instance<Outer>();
+        behind.Show();
+        QVERIFY(QTest::qWaitForWindowActive(&behind));
+        QTimer::singleShot(0, [] { forms::instance<Probe>().close(); });
+        forms::instance<Probe>().Show(forms::vbModal);
+        QTRY_COMPARE(QApplication::activeWindow(), static_cast<QWidget*>(&behind));
+    }
+
     void focusGoesToLowestVisibleTabIndex()
     {
         Probe& probe = forms::instance<Probe>();

@@ -85,6 +85,7 @@ void Form::Show(int style)
         return;
     setWindowModality(Qt::ApplicationModal);
     placeOnScreen();
+    const QPointer<QWidget> behind = QApplication::activeWindow();
     QEventLoop loop;
     modalLoop_ = &loop;
     show();
@@ -95,6 +96,9 @@ void Form::Show(int style)
     // Unload has normally cleared modalLoop_ already, and the window may be gone by now.
     if (self && modalLoop_ == &loop)
         modalLoop_ = nullptr;
+    // The keyboard goes back to the window the player was using, whatever the desktop does.
+    if (behind && behind->isVisible())
+        behind->activateWindow();
 }
 
 void Form::Unload()

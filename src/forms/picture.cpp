@@ -1,6 +1,7 @@
 #include "forms/picture.h"
 
-#include <QFileInfo>
+#include <QHash>
+#include <QImageReader>
 #include <QPixmapCache>
 
 namespace forms {
@@ -39,7 +40,12 @@ QPixmap loadPicture(const QString& path, qreal devicePixelRatio)
 
 QSize pictureSize(const QString& path)
 {
-    return cached(path).size();
+    // From the file's header alone: a window can be laid out before its pictures are decoded.
+    static QHash<QString, QSize> sizes;
+    auto found = sizes.constFind(path);
+    if (found == sizes.constEnd())
+        found = sizes.insert(path, QImageReader(path).size());
+    return *found;
 }
 
 } // namespace forms
