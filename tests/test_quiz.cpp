@@ -5,6 +5,7 @@
 #include "game/frmjoc.h"
 #include "quiz/frmpreguntesrespostes.h"
 #include "screens/frmportada.h"
+#include "support/game.h"
 #include "support/testing.h"
 
 #include <QClipboard>
@@ -65,16 +66,9 @@ void press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     QTest::keyClick(keyboard(), key, modifiers);
 }
 
-// One key press per character, as typed.
 void type(const QString& text)
 {
-    for (const char32_t c : text.toUcs4()) {
-        if (c < 0x80)
-            QTest::keyClick(keyboard(), static_cast<char>(c));
-        else
-            QTest::sendKeyEvent(QTest::Click, keyboard(), Qt::Key_unknown, QString::fromUcs4(&c, 1),
-                                Qt::NoModifier);
-    }
+    testing::typeText(keyboard(), text);
 }
 
 void paste(const QString& text)
@@ -122,28 +116,12 @@ void reachVerdict(Quiz& quiz, testing::ScriptedServices& services, int slot, con
     press(Qt::Key_Return);
 }
 
-frmJoc& startGame()
-{
-    QTimer::singleShot(0, [] { forms::instance<frmportada>().Command1->click(); });
-    frmJoc& joc = forms::instance<frmJoc>();
-    joc.Show();
-    return joc;
-}
-
-// Rolls ten ticks whose last face is `face`; a question square shows the quiz inside.
-void throwDie(testing::ScriptedServices& services, frmJoc& joc, int face)
-{
-    for (int i = 0; i < 9; ++i)
-        services.draws.push_back(testing::drawForFace((face + i + 1) % 6));
-    services.draws.push_back(testing::drawForFace(face));
-    QTest::mouseClick(joc.cmdLlençarDau, Qt::LeftButton);
-    for (int tick = 0; tick < 10; ++tick)
-        QVERIFY(joc.trmDau->deliverTick());
-}
-
 enum Event { Click, Space, AltN, EnterOnButton, EnterWrong, EnterRight, Escape, CloseBox };
 
 } // namespace
+
+using testing::startGame;
+using testing::throwDie;
 
 class TestQuiz : public QObject {
     Q_OBJECT
@@ -667,6 +645,30 @@ private slots:
         throwDie(services, joc, 1); // the game goes on from square 6
         QCOMPARE(joc.posicio.value(), 8);
         QCOMPARE(forms::liveWindowCount(), 1); // only the game: no quiz left over
+    }
+
+    void aThousandOpeningsLeaveNothingBehind()
+    {
+        // Each opening builds the dialog afresh; every one of them must go again on unload.
+        // (The sanitizer build also checks the heap for leaks when this program ends.)
+        const int widgetsBefore = static_cast<int>(QApplication::allWidgets().size());
+        for (int opening = 0; opening < 1000; ++opening) {
+            QTimer::singleShot(0, [this, opening] {
+                Quiz& quiz = forms::instance<Quiz>();
+                if (opening % 2 == 0) {
+                    services.draws.push_back(drawForSlot(1 + opening % 10));
+                    quiz.cmdNovaPregunta->click();
+                    quiz.txtResposta->Text(quiz.respostes(quiz.numPregunta));
+                    QTest::keyClick(quiz.txtResposta, Qt::Key_Return);
+                } else {
+                    quiz.close();
+                }
+            });
+            forms::instance<Quiz>().Show(forms::vbModal);
+            testing::settle();
+        }
+        QCOMPARE(forms::liveWindowCount(), 0);
+        QCOMPARE(static_cast<int>(QApplication::allWidgets().size()), widgetsBefore);
     }
 
     void aLaterQuestionSquareOpensAFreshDialog()

@@ -77,6 +77,17 @@ ChildResult runChild(const char* scenario, int timeoutMs)
     return result;
 }
 
+void typeText(QWidget* target, const QString& text)
+{
+    for (const char32_t c : text.toUcs4()) {
+        const bool plainKey = (c >= 0x20 && c < 0x7f) || c == '\t' || c == '\r' || c == '\n';
+        if (plainKey)
+            QTest::keyClick(target, static_cast<char>(c));
+        else
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString::fromUcs4(&c, 1), Qt::NoModifier);
+    }
+}
+
 void settle(int ms)
 {
     QElapsedTimer clock;

@@ -62,6 +62,10 @@ using Scenario = std::function<int()>;
 void registerScenario(const char* name, Scenario scenario);
 int runScenarioIfChild();
 
+// Types the text into the widget one key press per character, as a keyboard would;
+// characters without a key of their own arrive as key events carrying their text.
+void typeText(QWidget* target, const QString& text);
+
 // Keeps the event loop turning for a moment so that posted events are delivered.
 void settle(int ms = 0);
 

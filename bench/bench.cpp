@@ -1,0 +1,342 @@
+// Benchmarks: how fast a roll and the banner run against their timers, what one tick
+// costs, how the program's start-up and memory compare with a bare Qt window, and
+// whether the game wakes up while it waits. Prints one table; never fails.
+#include "forms/form.h"
+#include "forms/services.h"
+#include "game/frmjoc.h"
+#include "quiz/frmpreguntesrespostes.h"
+#include "screens/frmmoviment.h"
+#include "screens/frmportada.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// The real generator and clock; End and run-time errors leave the process, so a
+// benchmark that must go on past them does not reach them.
+class BenchServices : public forms::Services {
+public:
+    std::function<float()> draw;
+    float Rnd() override { return draw ? draw() : real_.Rnd(); }
+    void Randomize() override { real_.Randomize(); }
+    void Beep() override { QApplication::beep(); }
+    [[noreturn]] void end(int status) override
+    {
+        if (onEnd)
+            onEnd();
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
+    [[noreturn]] void fail(int number, const QString& message) override { real_.fail(number, message); }
+    std::function<void()> onEnd;
+
+private:
+    forms::SystemServices real_;
+};
+
+struct Row {
+    const char* what;
+    QString measured;
+    QString aim;
+};
+std::vector<Row> rows;
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+}
+
+// The high-water mark of this process's own memory (getrusage would count the
+// parent's, inherited across the fork that started it).
+long peakResidentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').first().toLong();
+    return 0;
+}
+
+// Counts events of one type reaching one object (or any object, with nullptr).
+class EventCounter : public QObject {
+public:
+    EventCounter(QEvent::Type type, QObject* target) : type_(type), target_(target) {}
+    int count = 0;
+    std::function<void()> onEvent;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == type_ && (!target_ || watched == target_)) {
+            ++count;
+            if (onEvent)
+                onEvent();
+        }
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+    QObject* target_;
+};
+
+frmJoc& startGame()
+{
+    QTimer::singleShot(0, [] { forms::instance<frmportada>().Command1->click(); });
+    frmJoc& joc = forms::instance<frmJoc>();
+    joc.Show();
+    return joc;
+}
+
+void waitFor(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < timeoutMs)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+}
+
+void benchRoll(BenchServices& services)
+{
+    frmJoc& joc = startGame();
+    int step = 0;
+    services.draw = [&step] { return static_cast<float>(step++ % 5) / 6.0f + 0.01f; }; // faces 0..4 only
+    EventCounter moves(QEvent::Move, joc.picCercle);
+    joc.picCercle->installEventFilter(&moves);
+    std::vector<double> ms;
+    for (int roll = 0; roll < 60; ++roll) {
+        joc.posicio = 0; // squares 1..5 only: no window opens
+        const int before = moves.count;
+        QElapsedTimer clock;
+        clock.start();
+        joc.cmdLlençarDau->click();
+        waitFor([&] { return moves.count != before || !joc.trmDau->Enabled(); }, 2000);
+        ms.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        QCoreApplication::processEvents();
+    }
+    rows.push_back({"roll: press to token moved, median",
+                    QStringLiteral("%1 ms").arg(median(ms), 0, 'f', 1), QStringLiteral("within 2% of 100 ms")});
+    rows.push_back({"roll: press to token moved, maximum",
+                    QStringLiteral("%1 ms").arg(*std::max_element(ms.begin(), ms.end()), 0, 'f', 1),
+                    QStringLiteral("under 110 ms")});
+
+    // One tick, the first nine of a roll: hide, draw, beep, show and repaint a face.
+    constexpr int ticks = 20000;
+    QElapsedTimer clock;
+    clock.start();
+    for (int i = 0; i < ticks; ++i) {
+        joc.comptador = 0;
+        joc.trmDau_Timer();
+    }
+    rows.push_back({"cost of one roll tick",
+                    QStringLiteral("%1 us").arg(static_cast<double>(clock.nsecsElapsed()) / 1e3 / ticks, 0, 'f', 2),
+                    QStringLiteral("well under 10 ms")});
+
+    // Idle: the game waits for a throw; nothing should tick.
+    EventCounter timers(QEvent::Timer, nullptr);
+    qApp->installEventFilter(&timers);
+    QElapsedTimer idle;
+    idle.start();
+    while (idle.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    qApp->removeEventFilter(&timers);
+    rows.push_back({"idle: timer events in 2 s waiting for a throw", QString::number(timers.count),
+                    QStringLiteral("0")});
+    forms::unloadAllWindows();
+    services.draw = nullptr;
+}
+
+void benchBanner()
+{
+    frmMoviment& victory = forms::instance<frmMoviment>();
+    victory.Show();
+    EventCounter moves(QEvent::Move, victory.picCercle);
+    victory.picCercle->installEventFilter(&moves);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 3000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    const double perSecond = moves.count * 1000.0 / static_cast<double>(clock.elapsed());
+    victory.picCercle->removeEventFilter(&moves);
+    rows.push_back({"banner: moves a second over 3 s", QStringLiteral("%1").arg(perSecond, 0, 'f', 1),
+                    QStringLiteral("at least 97")});
+
+    constexpr int ticks = 20000;
+    QElapsedTimer cost;
+    cost.start();
+    for (int i = 0; i < ticks; ++i)
+        victory.trmRellotge_Timer();
+    rows.push_back({"cost of one banner tick",
+                    QStringLiteral("%1 us").arg(static_cast<double>(cost.nsecsElapsed()) / 1e3 / ticks, 0, 'f', 2),
+                    QStringLiteral("well under 10 ms")});
+    forms::unloadAllWindows();
+}
+
+// Children of this program, started by the parent: each reports and leaves.
+int childStartupGame()
+{
+    BenchServices services;
+    forms::Runtime runtime(&services);
+    EventCounter paints(QEvent::Paint, nullptr);
+    paints.onEvent = [] {
+        if (QWidget* cover = QApplication::activeModalWidget(); cover && cover->isVisible()) {
+            std::printf("painted\n");
+            std::fflush(stdout);
+            std::_Exit(0);
+        }
+    };
+    qApp->installEventFilter(&paints);
+    return forms::run<frmJoc>();
+}
+
+int childStartupBare()
+{
+    QWidget window;
+    window.resize(767, 495);
+    EventCounter paints(QEvent::Paint, &window);
+    paints.onEvent = [] {
+        std::printf("painted\n");
+        std::fflush(stdout);
+        std::_Exit(0);
+    };
+    window.installEventFilter(&paints);
+    window.show();
+    return QApplication::exec();
+}
+
+int childMemoryGame()
+{
+    BenchServices services;
+    forms::Runtime runtime(&services);
+    int throwNumber = 0;
+    // Sixes, then the exact count: the walk crosses every question square.
+    const std::vector<int> faces = {5, 5, 4, 3, 4, 5};
+    services.draw = [&] { return (static_cast<float>(faces[static_cast<std::size_t>(throwNumber % 6)]) + 0.5f) / 6.0f; };
+    services.onEnd = [] { std::printf("%ld\n", peakResidentKiB()); };
+    QTimer driver;
+    driver.setInterval(5);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            QTimer::singleShot(200, modal, [modal] { modal->close(); });
+            return;
+        }
+        if (forms::liveWindowCount() == 0)
+            return;
+        frmJoc& joc = forms::instance<frmJoc>();
+        if (joc.isVisible() && !joc.trmDau->Enabled() && joc.comptador.value() == 0) {
+            ++throwNumber;
+            joc.cmdLlençarDau->click();
+        }
+    });
+    driver.start();
+    QTimer::singleShot(50, [] { forms::instance<frmportada>().Command1->click(); });
+    return forms::run<frmJoc>();
+}
+
+int childMemoryBare()
+{
+    QWidget window;
+    window.resize(767, 495);
+    window.show();
+    QTimer::singleShot(1500, [] {
+        std::printf("%ld\n", peakResidentKiB());
+        std::fflush(stdout);
+        std::_Exit(0);
+    });
+    return QApplication::exec();
+}
+
+QByteArray runSelf(const char* mode, double* elapsedMs)
+{
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer clock;
+    clock.start();
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(mode)});
+    child.waitForStarted();
+    QByteArray out;
+    while (!out.contains('\n') && child.state() != QProcess::NotRunning) {
+        child.waitForReadyRead(20000);
+        out += child.readAllStandardOutput();
+    }
+    if (elapsedMs)
+        *elapsedMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    child.waitForFinished(20000);
+    return out.trimmed();
+}
+
+void benchStartupAndMemory()
+{
+    std::vector<double> game, bare;
+    for (int i = 0; i < 15; ++i) {
+        double ms = 0;
+        runSelf("--startup-bare", &ms);
+        bare.push_back(ms);
+        runSelf("--startup-game", &ms);
+        game.push_back(ms);
+    }
+    rows.push_back({"start-up to first paint: game / bare window",
+                    QStringLiteral("%1 / %2 ms = %3x")
+                        .arg(median(game), 0, 'f', 1)
+                        .arg(median(bare), 0, 'f', 1)
+                        .arg(median(game) / median(bare), 0, 'f', 2),
+                    QStringLiteral("within 1.15x")});
+
+    const double gameKiB = runSelf("--memory-game", nullptr).toDouble();
+    const double bareKiB = runSelf("--memory-bare", nullptr).toDouble();
+    rows.push_back({"peak memory over a game: game / bare window",
+                    QStringLiteral("%1 / %2 MiB = %3x")
+                        .arg(gameKiB / 1024, 0, 'f', 1)
+                        .arg(bareKiB / 1024, 0, 'f', 1)
+                        .arg(bareKiB > 0 ? gameKiB / bareKiB : 0.0, 0, 'f', 2),
+                    QStringLiteral("within 1.25x")});
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const char* mode = argc > 1 ? argv[1] : "";
+    if (std::strcmp(mode, "--startup-game") == 0)
+        return childStartupGame();
+    if (std::strcmp(mode, "--startup-bare") == 0)
+        return childStartupBare();
+    if (std::strcmp(mode, "--memory-game") == 0)
+        return childMemoryGame();
+    if (std::strcmp(mode, "--memory-bare") == 0)
+        return childMemoryBare();
+
+    BenchServices services;
+    {
+        forms::Runtime runtime(&services);
+        benchRoll(services);
+        benchBanner();
+    }
+    benchStartupAndMemory();
+
+    std::printf("GARBIVOLTA benchmarks (platform %s)\n\n", qPrintable(QGuiApplication::platformName()));
+    std::printf("| %-46s | %-30s | %-22s |\n", "measure", "measured", "aim");
+    std::printf("|%s|%s|%s|\n", QByteArray(48, '-').constData(), QByteArray(32, '-').constData(),
+                QByteArray(24, '-').constData());
+    for (const Row& row : rows)
+        std::printf("| %-46s | %-30s | %-22s |\n", row.what, qPrintable(row.measured), qPrintable(row.aim));
+    return 0;
+}
