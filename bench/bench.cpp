@@ -11,15 +11,19 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLabel>
+#include <QPushButton>
 #include <QProcess>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -114,6 +118,9 @@ void waitFor(const std::function<bool()>& done, int timeoutMs)
 void benchRoll(BenchServices& services)
 {
     frmJoc& joc = startGame();
+    // A player throws once the board is on screen, not while it is first drawn.
+    waitFor([&] { return joc.windowHandle() && joc.windowHandle()->isExposed(); }, 5000);
+    waitFor([] { return false; }, 300);
     int step = 0;
     services.draw = [&step] { return static_cast<float>(step++ % 5) / 6.0f + 0.01f; }; // faces 0..4 only
     EventCounter moves(QEvent::Move, joc.picCercle);
@@ -188,32 +195,52 @@ void benchBanner()
 }
 
 // Children of this program, started by the parent: each reports and leaves.
+
+// A window paints its background and then its controls in one pass; the next event
+// comes once the whole first frame, captions included, has been drawn.
+void reportWholeFramePainted()
+{
+    static bool reported = false;
+    if (std::exchange(reported, true))
+        return;
+    QTimer::singleShot(0, [] {
+        std::printf("painted\n");
+        std::fflush(stdout);
+        std::_Exit(0);
+    });
+}
 int childStartupGame()
 {
     BenchServices services;
     forms::Runtime runtime(&services);
     EventCounter paints(QEvent::Paint, nullptr);
     paints.onEvent = [] {
-        if (QWidget* cover = QApplication::activeModalWidget(); cover && cover->isVisible()) {
-            std::printf("painted\n");
-            std::fflush(stdout);
-            std::_Exit(0);
-        }
+        if (QWidget* cover = QApplication::activeModalWidget(); cover && cover->isVisible())
+            reportWholeFramePainted();
     };
     qApp->installEventFilter(&paints);
     return forms::run<frmJoc>();
 }
 
-int childStartupBare()
+// The reference windows: a bare one, and one with a caption and a button, which
+// brings in the font machinery that any window with text needs.
+void fillReference(QWidget& window, bool withText)
+{
+    window.resize(767, 495);
+    if (!withText)
+        return;
+    auto* caption = new QLabel(QStringLiteral("GARBIVOLTA"), &window);
+    caption->move(20, 20);
+    auto* button = new QPushButton(QStringLiteral("D'acord"), &window);
+    button->move(20, 60);
+}
+
+int childStartupReference(bool withText)
 {
     QWidget window;
-    window.resize(767, 495);
+    fillReference(window, withText);
     EventCounter paints(QEvent::Paint, &window);
-    paints.onEvent = [] {
-        std::printf("painted\n");
-        std::fflush(stdout);
-        std::_Exit(0);
-    };
+    paints.onEvent = [] { reportWholeFramePainted(); };
     window.installEventFilter(&paints);
     window.show();
     return QApplication::exec();
@@ -248,10 +275,10 @@ int childMemoryGame()
     return forms::run<frmJoc>();
 }
 
-int childMemoryBare()
+int childMemoryReference(bool withText)
 {
     QWidget window;
-    window.resize(767, 495);
+    fillReference(window, withText);
     window.show();
     QTimer::singleShot(1500, [] {
         std::printf("%ld\n", peakResidentKiB());
@@ -280,31 +307,39 @@ QByteArray runSelf(const char* mode, double* elapsedMs)
     return out.trimmed();
 }
 
+QString ratio(double game, double reference, const char* unit)
+{
+    return QStringLiteral("%1 / %2 %3 = %4x")
+        .arg(game, 0, 'f', 1)
+        .arg(reference, 0, 'f', 1)
+        .arg(QLatin1String(unit))
+        .arg(reference > 0 ? game / reference : 0.0, 0, 'f', 2);
+}
+
 void benchStartupAndMemory()
 {
-    std::vector<double> game, bare;
+    std::vector<double> game, bare, text;
     for (int i = 0; i < 15; ++i) {
         double ms = 0;
         runSelf("--startup-bare", &ms);
         bare.push_back(ms);
+        runSelf("--startup-text", &ms);
+        text.push_back(ms);
         runSelf("--startup-game", &ms);
         game.push_back(ms);
     }
-    rows.push_back({"start-up to first paint: game / bare window",
-                    QStringLiteral("%1 / %2 ms = %3x")
-                        .arg(median(game), 0, 'f', 1)
-                        .arg(median(bare), 0, 'f', 1)
-                        .arg(median(game) / median(bare), 0, 'f', 2),
+    rows.push_back({"start-up to first paint: game / bare window", ratio(median(game), median(bare), "ms"),
                     QStringLiteral("within 1.15x")});
+    rows.push_back({"start-up to first paint: game / window with text", ratio(median(game), median(text), "ms"),
+                    QStringLiteral("for reference")});
 
-    const double gameKiB = runSelf("--memory-game", nullptr).toDouble();
-    const double bareKiB = runSelf("--memory-bare", nullptr).toDouble();
-    rows.push_back({"peak memory over a game: game / bare window",
-                    QStringLiteral("%1 / %2 MiB = %3x")
-                        .arg(gameKiB / 1024, 0, 'f', 1)
-                        .arg(bareKiB / 1024, 0, 'f', 1)
-                        .arg(bareKiB > 0 ? gameKiB / bareKiB : 0.0, 0, 'f', 2),
+    const double gameMiB = runSelf("--memory-game", nullptr).toDouble() / 1024;
+    const double bareMiB = runSelf("--memory-bare", nullptr).toDouble() / 1024;
+    const double textMiB = runSelf("--memory-text", nullptr).toDouble() / 1024;
+    rows.push_back({"peak memory over a game: game / bare window", ratio(gameMiB, bareMiB, "MiB"),
                     QStringLiteral("within 1.25x")});
+    rows.push_back({"peak memory: game / window with text", ratio(gameMiB, textMiB, "MiB"),
+                    QStringLiteral("for reference")});
 }
 
 } // namespace
@@ -318,11 +353,15 @@ int main(int argc, char* argv[])
     if (std::strcmp(mode, "--startup-game") == 0)
         return childStartupGame();
     if (std::strcmp(mode, "--startup-bare") == 0)
-        return childStartupBare();
+        return childStartupReference(false);
+    if (std::strcmp(mode, "--startup-text") == 0)
+        return childStartupReference(true);
     if (std::strcmp(mode, "--memory-game") == 0)
         return childMemoryGame();
     if (std::strcmp(mode, "--memory-bare") == 0)
-        return childMemoryBare();
+        return childMemoryReference(false);
+    if (std::strcmp(mode, "--memory-text") == 0)
+        return childMemoryReference(true);
 
     BenchServices services;
     {
@@ -333,10 +372,10 @@ int main(int argc, char* argv[])
     benchStartupAndMemory();
 
     std::printf("GARBIVOLTA benchmarks (platform %s)\n\n", qPrintable(QGuiApplication::platformName()));
-    std::printf("| %-46s | %-30s | %-22s |\n", "measure", "measured", "aim");
-    std::printf("|%s|%s|%s|\n", QByteArray(48, '-').constData(), QByteArray(32, '-').constData(),
+    std::printf("| %-48s | %-30s | %-22s |\n", "measure", "measured", "aim");
+    std::printf("|%s|%s|%s|\n", QByteArray(50, '-').constData(), QByteArray(32, '-').constData(),
                 QByteArray(24, '-').constData());
     for (const Row& row : rows)
-        std::printf("| %-46s | %-30s | %-22s |\n", row.what, qPrintable(row.measured), qPrintable(row.aim));
+        std::printf("| %-48s | %-30s | %-22s |\n", row.what, qPrintable(row.measured), qPrintable(row.aim));
     return 0;
 }
