@@ -43,7 +43,7 @@ class TestCover : public QObject {
     forms::Runtime runtime{&services};
 
 private slots:
-    void init() { services.reseeds = 0; }
+    void init() { services.reset(); }
     void cleanup() { forms::unloadAllWindows(); }
 
     void theCoverIsLaidOutAsDesigned()

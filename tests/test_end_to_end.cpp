@@ -35,20 +35,11 @@ public:
     }
 
 private:
-    template <class T> static T* open()
-    {
-        // Asking for an instance would create the window: look among the top-level ones.
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* form = dynamic_cast<T*>(w); form && form->isVisible() && !form->isUnloaded())
-                return form;
-        return nullptr;
-    }
-
     void act()
     {
         if (busy_)
             return;
-        if (auto* cover = open<frmportada>()) {
+        if (auto* cover = testing::loadedWindow<frmportada>()) {
             if (!coverDone_ && cover->isActiveWindow()) {
                 coverDone_ = true;
                 say("cover: Alt+A");
@@ -56,15 +47,15 @@ private:
             }
             return;
         }
-        if (auto* quiz = open<frmPreguntesRespostes>()) {
+        if (auto* quiz = testing::loadedWindow<frmPreguntesRespostes>()) {
             answer(*quiz);
             return;
         }
-        if (auto* victory = open<frmMoviment>()) {
+        if (auto* victory = testing::loadedWindow<frmMoviment>()) {
             celebrate(*victory);
             return;
         }
-        if (auto* joc = open<frmJoc>(); joc && joc->isActiveWindow() && !joc->trmDau->Enabled()) {
+        if (auto* joc = testing::loadedWindow<frmJoc>(); joc && joc->isActiveWindow() && !joc->trmDau->Enabled()) {
             ++throws_;
             QTest::mouseClick(joc->cmdLlençarDau, Qt::LeftButton);
         }
@@ -137,10 +128,7 @@ int playWholeGame()
     return status == 0 ? 4 : status;
 }
 
-const bool registered = [] {
-    testing::registerScenario("play-whole-game", playWholeGame);
-    return true;
-}();
+const testing::RegisterScenario playWholeGameScenario("play-whole-game", playWholeGame);
 
 } // namespace
 

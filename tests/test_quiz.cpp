@@ -129,12 +129,7 @@ class TestQuiz : public QObject {
     forms::Runtime runtime{&services};
 
 private slots:
-    void init()
-    {
-        services.draws.clear();
-        services.reseeds = 0;
-        services.drawsTaken = 0;
-    }
+    void init() { services.reset(); }
     void cleanup() { forms::unloadAllWindows(); }
 
     void everyTransition_data()

@@ -89,11 +89,8 @@ int overflowInHandler()
     return 3;
 }
 
-const bool registered = [] {
-    testing::registerScenario("end-from-nested-shows", endFromNestedShows);
-    testing::registerScenario("overflow-in-handler", overflowInHandler);
-    return true;
-}();
+const testing::RegisterScenario endFromNestedShowsScenario("end-from-nested-shows", endFromNestedShows);
+const testing::RegisterScenario overflowInHandlerScenario("overflow-in-handler", overflowInHandler);
 
 } // namespace
 

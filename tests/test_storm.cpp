@@ -45,15 +45,6 @@ void report()
     std::_Exit(2);
 }
 
-// The window of that class that is loaded (and, unless asked otherwise, on screen).
-template <class T> T* open(bool onScreen = true)
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* form = dynamic_cast<T*>(w); form && !form->isUnloaded() && (form->isVisible() || !onScreen))
-            return form;
-    return nullptr;
-}
-
 class Storm : public QObject {
 public:
     explicit Storm(unsigned seed) : random_(seed)
@@ -86,7 +77,7 @@ private:
     {
         QWidget* top = QApplication::activeModalWidget();
         if (!top)
-            top = open<frmJoc>();
+            top = testing::loadedWindow<frmJoc>();
         if (!top)
             return;
         Kind kind = Kind::Game;
@@ -147,7 +138,7 @@ private:
             static_cast<frmMoviment*>(top)->trmRellotge->deliverTick();
             return;
         }
-        frmJoc* joc = open<frmJoc>();
+        frmJoc* joc = testing::loadedWindow<frmJoc>();
         if (!joc)
             return;
         // A slow clock at first, so that the waiting and rolling game takes its share of the storm.
@@ -169,7 +160,7 @@ private:
     {
         const long seen = sinceOpened_[top];
         if (kind != Kind::Game && kind != Kind::Cover && chance(0.3)) {
-            if (frmJoc* joc = open<frmJoc>())
+            if (frmJoc* joc = testing::loadedWindow<frmJoc>())
                 joc->close(); // behind a modal window: must be refused
             return;
         }
@@ -195,7 +186,7 @@ private:
 
     void check(long n)
     {
-        frmJoc* joc = open<frmJoc>(false);
+        frmJoc* joc = testing::loadedWindow<frmJoc>(false);
         if (!joc)
             broken("the game window went away", n);
         if (!joc->isVisible())
@@ -215,7 +206,7 @@ private:
             broken("comptador is not 0 between rolls", n);
         if (joc->comptador.value() < 0 || joc->comptador.value() > 9)
             broken("comptador outside 0..9", n);
-        if (auto* quiz = open<frmPreguntesRespostes>()) {
+        if (auto* quiz = testing::loadedWindow<frmPreguntesRespostes>()) {
             const bool question = quiz->txtPregunta->Visible();
             const bool waiting = !question && !quiz->lblResposta->Visible() && !quiz->txtResposta->Visible() &&
                                  !quiz->txtAvaluacióResposta->Visible();
@@ -224,7 +215,7 @@ private:
             if (!quiz->cmdNovaPregunta->Visible() || !(waiting || asking))
                 broken("the quiz is in none of its states", n);
         }
-        if (auto* victory = open<frmMoviment>(); victory && (victory->tipus.value() < 0 || victory->tipus.value() > 3))
+        if (auto* victory = testing::loadedWindow<frmMoviment>(); victory && (victory->tipus.value() < 0 || victory->tipus.value() > 3))
             broken("tipus outside 0..3", n);
     }
 
@@ -258,10 +249,7 @@ int storm()
     return 4;
 }
 
-const bool registered = [] {
-    testing::registerScenario("storm", storm);
-    return true;
-}();
+const testing::RegisterScenario stormScenario("storm", storm);
 
 } // namespace
 

@@ -57,10 +57,7 @@ int winAndClose()
     return 3;
 }
 
-const bool registered = [] {
-    testing::registerScenario("win-and-close", winAndClose);
-    return true;
-}();
+const testing::RegisterScenario winAndCloseScenario("win-and-close", winAndClose);
 
 } // namespace
 
@@ -70,12 +67,7 @@ class TestTurnEngine : public QObject {
     forms::Runtime runtime{&services};
 
 private slots:
-    void init()
-    {
-        services.draws.clear();
-        services.beeps = 0;
-        services.reseeds = 0;
-    }
+    void init() { services.reset(); }
     void cleanup() { forms::unloadAllWindows(); }
 
     void theCoverComesFirstThenTheGameStartsAfresh()

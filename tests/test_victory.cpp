@@ -131,10 +131,7 @@ int winWithTheClockRunning()
     return 3;
 }
 
-const bool registered = [] {
-    testing::registerScenario("win-with-the-clock-running", winWithTheClockRunning);
-    return true;
-}();
+const testing::RegisterScenario winWithTheClockRunningScenario("win-with-the-clock-running", winWithTheClockRunning);
 
 } // namespace
 
@@ -144,7 +141,7 @@ class TestVictory : public QObject {
     forms::Runtime runtime{&services};
 
 private slots:
-    void init() { services.draws.clear(); }
+    void init() { services.reset(); }
     void cleanup() { forms::unloadAllWindows(); }
 
     void theScreenIsLaidOutAsDesigned()

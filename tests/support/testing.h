@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <functional>
+#include <utility>
 
 namespace testing {
 
@@ -30,6 +31,13 @@ public:
     int reseeds = 0;
     int drawsTaken = 0;
     bool useRealTimers = false;
+
+    // Forgets the script and the counts, for the next case.
+    void reset()
+    {
+        draws.clear();
+        beeps = reseeds = drawsTaken = 0;
+    }
 
     float Rnd() override;
     void Randomize() override { ++reseeds; }
@@ -61,6 +69,20 @@ ChildResult runChild(const char* scenario, int timeoutMs = 30000);
 using Scenario = std::function<int()>;
 void registerScenario(const char* name, Scenario scenario);
 int runScenarioIfChild();
+// Registers a scenario from a file-scope object: `const RegisterScenario x("name", fn);`
+struct RegisterScenario {
+    RegisterScenario(const char* name, Scenario scenario) { registerScenario(name, std::move(scenario)); }
+};
+
+// The loaded window of that class, if any (and, unless asked otherwise, on screen);
+// unlike forms::instance, looking does not create it.
+template <class T> T* loadedWindow(bool onScreen = true)
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* form = dynamic_cast<T*>(w); form && !form->isUnloaded() && (form->isVisible() || !onScreen))
+            return form;
+    return nullptr;
+}
 
 // Types the text into the widget one key press per character, as a keyboard would;
 // characters without a key of their own arrive as key events carrying their text.
