@@ -37,15 +37,10 @@ QWidget* dragOutline(QWidget& window)
 
 } // namespace
 
-class TestCover : public QObject {
+class TestCover : public testing::WindowTestCase {
     Q_OBJECT
-    testing::ScriptedServices services;
-    forms::Runtime runtime{&services};
 
 private slots:
-    void init() { services.reset(); }
-    void cleanup() { forms::unloadAllWindows(); }
-
     void theCoverIsLaidOutAsDesigned()
     {
         frmportada& cover = openCover();

@@ -40,14 +40,10 @@ void standOn(testing::ScriptedServices& services, frmJoc& joc, int n)
 
 } // namespace
 
-class TestGameWindow : public QObject {
+class TestGameWindow : public testing::WindowTestCase {
     Q_OBJECT
-    testing::ScriptedServices services;
-    forms::Runtime runtime{&services};
 
 private slots:
-    void cleanup() { forms::unloadAllWindows(); }
-
     void theWindowHasItsDesignedClientArea()
     {
         frmJoc& joc = startGame();

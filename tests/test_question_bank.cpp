@@ -41,14 +41,10 @@ frmPreguntesRespostes& loadQuiz()
 
 } // namespace
 
-class TestQuestionBank : public QObject {
+class TestQuestionBank : public testing::WindowTestCase {
     Q_OBJECT
-    testing::ScriptedServices services;
-    forms::Runtime runtime{&services};
 
 private slots:
-    void cleanup() { forms::unloadAllWindows(); }
-
     void loadingFillsSlotsOneToTenAndLeavesSlotZeroEmpty()
     {
         frmPreguntesRespostes& quiz = forms::instance<frmPreguntesRespostes>();

@@ -123,15 +123,10 @@ enum Event { Click, Space, AltN, EnterOnButton, EnterWrong, EnterRight, Escape, 
 using testing::startGame;
 using testing::throwDie;
 
-class TestQuiz : public QObject {
+class TestQuiz : public testing::WindowTestCase {
     Q_OBJECT
-    testing::ScriptedServices services;
-    forms::Runtime runtime{&services};
 
 private slots:
-    void init() { services.reset(); }
-    void cleanup() { forms::unloadAllWindows(); }
-
     void everyTransition_data()
     {
         QTest::addColumn<QString>("from");

@@ -94,14 +94,10 @@ const testing::RegisterScenario overflowInHandlerScenario("overflow-in-handler",
 
 } // namespace
 
-class TestRuntime : public QObject {
+class TestRuntime : public testing::WindowTestCase {
     Q_OBJECT
-    testing::ScriptedServices services;
-    forms::Runtime runtime{&services};
 
 private slots:
-    void cleanup() { forms::unloadAllWindows(); }
-
     void modalShowReturnsOnlyAfterUnload()
     {
         services.useRealTimers = true;

@@ -61,15 +61,10 @@ const testing::RegisterScenario winAndCloseScenario("win-and-close", winAndClose
 
 } // namespace
 
-class TestTurnEngine : public QObject {
+class TestTurnEngine : public testing::WindowTestCase {
     Q_OBJECT
-    testing::ScriptedServices services;
-    forms::Runtime runtime{&services};
 
 private slots:
-    void init() { services.reset(); }
-    void cleanup() { forms::unloadAllWindows(); }
-
     void theCoverComesFirstThenTheGameStartsAfresh()
     {
         bool gameHidden = false;

@@ -135,15 +135,10 @@ const testing::RegisterScenario winWithTheClockRunningScenario("win-with-the-clo
 
 } // namespace
 
-class TestVictory : public QObject {
+class TestVictory : public testing::WindowTestCase {
     Q_OBJECT
-    testing::ScriptedServices services;
-    forms::Runtime runtime{&services};
 
 private slots:
-    void init() { services.reset(); }
-    void cleanup() { forms::unloadAllWindows(); }
-
     void theScreenIsLaidOutAsDesigned()
     {
         frmMoviment& m = openVictory();

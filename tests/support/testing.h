@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/form.h"
 #include "forms/services.h"
 
 #include <QApplication>
@@ -56,6 +57,19 @@ private:
 
 // A draw r for which floor(6 r) is the face index.
 float drawForFace(int face);
+
+// The usual fixture of a suite that drives windows: the scripted services installed,
+// their script and counts forgotten before each case, and every window gone after it.
+class WindowTestCase : public QObject {
+    Q_OBJECT
+protected:
+    ScriptedServices services;
+    forms::Runtime runtime{&services};
+
+protected slots:
+    void init() { services.reset(); }
+    void cleanup() { forms::unloadAllWindows(); }
+};
 
 // Runs a function in a child copy of this test program and reports how it ended.
 struct ChildResult {
