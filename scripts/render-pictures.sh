@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Renders the picture sources (assets/svg/*.svg) into the files the build embeds
 # (assets/pictures/): board pictures as JPEG, the cover as an uncompressed 24-bit
-# BMP, each at 1x (82 x 123) and 2x (164 x 246). The build never runs this; run it
-# after editing a source and commit what it writes.
+# BMP, each at 1x (82 x 123) and 2x (164 x 246); and the program's icon from the
+# crest (assets/icons/). The build never runs this; run it after editing a source
+# and commit what it writes.
 #
 #   scripts/render-pictures.sh [NAME...]      render all sources, or only NAME.svg
 #   scripts/render-pictures.sh --sheet FILE   also write a contact sheet PNG of the 1x set
@@ -47,6 +48,15 @@ for name in "${names[@]}"; do
                 -sampling-factor 4:4:4 -quality 92 "$out/$name$suffix.jpg"
         fi
     done
+done
+
+# The program's icon is the crest, cropped square around its ring and crown.
+icons=$root/assets/icons
+mkdir -p "$icons"
+sed 's/viewBox="0 0 82 123" width="82" height="123"/viewBox="-8 2 98 98" width="98" height="98"/' \
+    "$src/crest.svg" > "$tmp/icon.svg"
+for size in 48 128 256; do
+    rsvg-convert -w $size -h $size "$tmp/icon.svg" -o "$icons/garbivolta-$size.png"
 done
 
 if [ -n "$sheet" ]; then

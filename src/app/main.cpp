@@ -3,12 +3,17 @@
 #include "game/frmjoc.h"
 
 #include <QApplication>
+#include <QIcon>
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("garbivolta"));
     QApplication::setDesktopFileName(QStringLiteral("cat.orvalleda.garbivolta"));
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/icons/garbivolta-48.png"));
+    icon.addFile(QStringLiteral(":/icons/garbivolta-256.png"));
+    QApplication::setWindowIcon(icon);
     forms::Runtime runtime;
     return forms::run<frmJoc>();
 }
