@@ -7,6 +7,8 @@
 #include "screens/frmmoviment.h"
 #include "support/game.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QImage>
 #include <QTimer>
 
@@ -50,6 +52,17 @@ private slots:
         QCOMPARE(joc.size(), QSize(765, 493));
         QCOMPARE(joc.windowTitle(), QStringLiteral("GARBIVOLTA: el joc d'Orvalleda"));
         QCOMPARE(joc.palette().color(joc.backgroundRole()), QColor(255, 255, 192));
+    }
+
+    void theThrowButtonsCaptionFitsInTheDesignsFont()
+    {
+        frmJoc& joc = startGame();
+        // The design's Windows font is drawn with its installed metric-compatible stand-in.
+        QCOMPARE(QFontInfo(joc.cmdLlençarDau->font()).family(), QStringLiteral("Liberation Sans"));
+        QVERIFY(QFontInfo(joc.cmdLlençarDau->font()).bold());
+        const QFontMetrics metrics(joc.cmdLlençarDau->font());
+        QVERIFY(metrics.horizontalAdvance(joc.cmdLlençarDau->text()) < joc.cmdLlençarDau->width() - 6);
+        QVERIFY(metrics.height() < joc.cmdLlençarDau->height());
     }
 
     void beforeTheFirstThrowOnlyFaceZeroShowsAndTheTokenWaitsLeftOfTheBoard()
