@@ -5,12 +5,15 @@
 #include "game/frmjoc.h"
 #include "quiz/frmpreguntesrespostes.h"
 #include "screens/frmmoviment.h"
+#include "screens/frmportada.h"
 #include "support/game.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
 #include <QTimer>
+
+#include <cstdio>
 
 using testing::startGame;
 using testing::throwDie;
@@ -39,6 +42,30 @@ void standOn(testing::ScriptedServices& services, frmJoc& joc, int n)
     throwDie(services, joc, 0);
     QCOMPARE(joc.posicio.value(), n);
 }
+
+// Child: the player closes the game window in the middle of a roll; the program ends
+// with status 0 and the roll timer goes with the window.
+int closeDuringARoll()
+{
+    testing::ScriptedServices services;
+    services.useRealTimers = true;
+    forms::Runtime runtime(&services);
+    QTimer::singleShot(0, [] { forms::instance<frmportada>().Command1->click(); });
+    QTimer::singleShot(200, [] {
+        frmJoc& joc = forms::instance<frmJoc>();
+        QTest::mouseClick(joc.cmdLlençarDau, Qt::LeftButton);
+        QTimer::singleShot(30, [&joc] {
+            std::printf("rolling %d\n", joc.trmDau->Enabled());
+            joc.close();
+            std::printf("timer after close %d\n", joc.trmDau->Enabled());
+        });
+    });
+    const int status = forms::run<frmJoc>();
+    std::printf("the program ended with status %d, %d windows left\n", status, forms::liveWindowCount());
+    return status;
+}
+
+const testing::RegisterScenario closeDuringARollScenario("close-during-a-roll", closeDuringARoll);
 
 } // namespace
 
@@ -230,6 +257,16 @@ private slots:
         testing::settle();
         for (int i = 0; i < controls.size(); ++i)
             QCOMPARE(geometryIn(*controls[i], joc), before[i]);
+    }
+
+    void closingTheGameWindowEndsTheProgram()
+    {
+        const testing::ChildResult child = testing::runChild("close-during-a-roll");
+        QVERIFY2(!child.crashed, child.output.constData());
+        QCOMPARE(child.exitCode, 0);
+        QVERIFY2(child.output.contains("rolling 1"), child.output.constData());
+        QVERIFY(child.output.contains("timer after close 0"));
+        QVERIFY(child.output.contains("the program ended with status 0, 0 windows left"));
     }
 
     void aWholeGameWalksTheBoardToTheLastSquare()
