@@ -8,6 +8,7 @@
 #include "support/testing.h"
 
 #include <QTimer>
+#include <QWindow>
 
 #include <cstdio>
 
@@ -107,7 +108,7 @@ private:
                 const bool right = victory.picCercle->Left() > left && victory.picCercle->Top() == top;
                 say(fell && right ? "victory: banner turned right" : "victory: banner did not turn");
                 say("victory: closing");
-                victory.close();
+                victory.windowHandle()->close(); // as the title bar's close button does
             });
         });
     }
