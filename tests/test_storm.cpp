@@ -228,12 +228,6 @@ private:
 int storm()
 {
     struct : testing::ScriptedServices {
-        [[noreturn]] void end(int status) override
-        {
-            std::printf("the program ended with status %d\n", status);
-            std::fflush(nullptr);
-            std::_Exit(status);
-        }
         [[noreturn]] void fail(int number, const QString& message) override
         {
             std::printf("run-time error %d: %s\n", number, qPrintable(message));
@@ -242,6 +236,7 @@ int storm()
             std::_Exit(1);
         }
     } services;
+    services.realEnd = true;
     forms::Runtime runtime(&services);
     Storm storm(qEnvironmentVariableIntValue("GARBIVOLTA_STORM_SEED") + 20261218u);
     forms::run<frmJoc>();

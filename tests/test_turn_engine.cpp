@@ -37,13 +37,8 @@ QPoint tokenAt(const frmJoc& joc)
 // the victory screen closes, and nothing after the show runs.
 int winAndClose()
 {
-    struct : testing::ScriptedServices {
-        [[noreturn]] void end(int status) override
-        {
-            std::fflush(nullptr);
-            std::_Exit(status);
-        }
-    } services;
+    testing::ScriptedServices services;
+    services.realEnd = true;
     forms::Runtime runtime(&services);
     frmJoc& joc = startGame();
     joc.posicio = 31;

@@ -86,14 +86,8 @@ void winFrom(testing::ScriptedServices& services, int from, std::function<void(f
 // right, and closing the screen leaves the process with status 0 through the real End.
 int winWithTheClockRunning()
 {
-    struct : testing::ScriptedServices {
-        [[noreturn]] void end(int status) override
-        {
-            std::printf("ended %d\n", status);
-            std::fflush(nullptr);
-            std::_Exit(status);
-        }
-    } services;
+    testing::ScriptedServices services;
+    services.realEnd = true;
     services.useRealTimers = true;
     forms::Runtime runtime(&services);
 
@@ -132,6 +126,16 @@ int winWithTheClockRunning()
 }
 
 const testing::RegisterScenario winWithTheClockRunningScenario("win-with-the-clock-running", winWithTheClockRunning);
+
+// One row for each motion of the banner, by tipus.
+void addModeRows()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("still") << 0;
+    QTest::newRow("down") << 1;
+    QTest::newRow("right") << 2;
+    QTest::newRow("diagonal") << 3;
+}
 
 } // namespace
 
@@ -315,11 +319,7 @@ private slots:
 
     void aWindowTallerThan32767TwipsKeepsTheBannerWrapping_data()
     {
-        QTest::addColumn<int>("mode");
-        QTest::newRow("still") << 0;
-        QTest::newRow("down") << 1;
-        QTest::newRow("right") << 2;
-        QTest::newRow("diagonal") << 3;
+        addModeRows();
     }
     void aWindowTallerThan32767TwipsKeepsTheBannerWrapping()
     {
@@ -385,11 +385,7 @@ private slots:
 
     void closingInAnyModeEndsTheProgram_data()
     {
-        QTest::addColumn<int>("mode");
-        QTest::newRow("still") << 0;
-        QTest::newRow("down") << 1;
-        QTest::newRow("right") << 2;
-        QTest::newRow("diagonal") << 3;
+        addModeRows();
     }
     void closingInAnyModeEndsTheProgram()
     {
@@ -423,7 +419,7 @@ private slots:
         QCOMPARE(child.exitCode, 0);
         QVERIFY2(child.output.contains("ran down, left 600"), child.output.constData());
         QVERIFY2(child.output.contains("runs right"), child.output.constData());
-        QVERIFY2(child.output.contains("ended 0"), child.output.constData());
+        QVERIFY2(child.output.contains("the program ended with status 0"), child.output.constData());
         QVERIFY(!child.output.contains("run returned"));
     }
 };

@@ -6,6 +6,7 @@
 #include <QProcess>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace testing {
 
@@ -30,6 +31,15 @@ float ScriptedServices::Rnd()
         return r;
     }
     return fallback_.Rnd();
+}
+
+void ScriptedServices::end(int status)
+{
+    if (!realEnd)
+        throw ProgramEnded{status};
+    std::printf("the program ended with status %d\n", status);
+    std::fflush(nullptr);
+    std::_Exit(status);
 }
 
 float drawForFace(int face)

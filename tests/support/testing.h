@@ -32,6 +32,8 @@ public:
     int reseeds = 0;
     int drawsTaken = 0;
     bool useRealTimers = false;
+    // For a child process: End says so on stdout and really leaves, with its status.
+    bool realEnd = false;
 
     // Forgets the script and the counts, for the next case.
     void reset()
@@ -44,7 +46,7 @@ public:
     void Randomize() override { ++reseeds; }
     void Beep() override { ++beeps; }
     bool realTimers() const override { return useRealTimers; }
-    [[noreturn]] void end(int status) override { throw ProgramEnded{status}; }
+    [[noreturn]] void end(int status) override;
     [[noreturn]] void fail(int number, const QString&) override { throw RuntimeErrorRaised{number}; }
 
 private:
