@@ -7,6 +7,7 @@
 #include "quiz/frmpreguntesrespostes.h"
 #include "screens/frmmoviment.h"
 #include "screens/frmportada.h"
+#include "support/game.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -99,14 +100,6 @@ private:
     QObject* target_;
 };
 
-frmJoc& startGame()
-{
-    QTimer::singleShot(0, [] { forms::instance<frmportada>().Command1->click(); });
-    frmJoc& joc = forms::instance<frmJoc>();
-    joc.Show();
-    return joc;
-}
-
 void waitFor(const std::function<bool()>& done, int timeoutMs)
 {
     QElapsedTimer clock;
@@ -117,12 +110,13 @@ void waitFor(const std::function<bool()>& done, int timeoutMs)
 
 void benchRoll(BenchServices& services)
 {
-    frmJoc& joc = startGame();
+    constexpr int rollMs = frmJoc::RollInterval * frmJoc::RollTicks;
+    frmJoc& joc = testing::startGame();
     // A player throws once the board is on screen, not while it is first drawn.
     waitFor([&] { return joc.windowHandle() && joc.windowHandle()->isExposed(); }, 5000);
     waitFor([] { return false; }, 300);
     int step = 0;
-    services.draw = [&step] { return static_cast<float>(step++ % 5) / 6.0f + 0.01f; }; // faces 0..4 only
+    services.draw = [&step] { return testing::drawForFace(step++ % 5); }; // faces 0..4 only
     EventCounter moves(QEvent::Move, joc.picCercle);
     joc.picCercle->installEventFilter(&moves);
     std::vector<double> ms;
@@ -137,10 +131,10 @@ void benchRoll(BenchServices& services)
         QCoreApplication::processEvents();
     }
     rows.push_back({"roll: press to token moved, median",
-                    QStringLiteral("%1 ms").arg(median(ms), 0, 'f', 1), QStringLiteral("within 2% of 100 ms")});
+                    QStringLiteral("%1 ms").arg(median(ms), 0, 'f', 1), QStringLiteral("within 2% of %1 ms").arg(rollMs)});
     rows.push_back({"roll: press to token moved, maximum",
                     QStringLiteral("%1 ms").arg(*std::max_element(ms.begin(), ms.end()), 0, 'f', 1),
-                    QStringLiteral("under 110 ms")});
+                    QStringLiteral("under %1 ms").arg(rollMs * 11 / 10)});
 
     // One tick, the first nine of a roll: hide, draw, beep, show and repaint a face.
     constexpr int ticks = 20000;
@@ -152,7 +146,7 @@ void benchRoll(BenchServices& services)
     }
     rows.push_back({"cost of one roll tick",
                     QStringLiteral("%1 us").arg(static_cast<double>(clock.nsecsElapsed()) / 1e3 / ticks, 0, 'f', 2),
-                    QStringLiteral("well under 10 ms")});
+                    QStringLiteral("well under %1 ms").arg(frmJoc::RollInterval)});
 
     // Idle: the game waits for a throw; nothing should tick.
     EventCounter timers(QEvent::Timer, nullptr);
@@ -181,7 +175,7 @@ void benchBanner()
     const double perSecond = moves.count * 1000.0 / static_cast<double>(clock.elapsed());
     victory.picCercle->removeEventFilter(&moves);
     rows.push_back({"banner: moves a second over 3 s", QStringLiteral("%1").arg(perSecond, 0, 'f', 1),
-                    QStringLiteral("at least 97")});
+                    QStringLiteral("at least %1").arg(1000 / frmMoviment::TickInterval * 97 / 100)});
 
     constexpr int ticks = 20000;
     QElapsedTimer cost;
@@ -190,7 +184,7 @@ void benchBanner()
         victory.trmRellotge_Timer();
     rows.push_back({"cost of one banner tick",
                     QStringLiteral("%1 us").arg(static_cast<double>(cost.nsecsElapsed()) / 1e3 / ticks, 0, 'f', 2),
-                    QStringLiteral("well under 10 ms")});
+                    QStringLiteral("well under %1 ms").arg(frmMoviment::TickInterval)});
     forms::unloadAllWindows();
 }
 
@@ -253,7 +247,7 @@ int childMemoryGame()
     int throwNumber = 0;
     // Sixes, then the exact count: the walk crosses every question square.
     const std::vector<int> faces = {5, 5, 4, 3, 4, 5};
-    services.draw = [&] { return (static_cast<float>(faces[static_cast<std::size_t>(throwNumber % 6)]) + 0.5f) / 6.0f; };
+    services.draw = [&] { return testing::drawForFace(faces[static_cast<std::size_t>(throwNumber) % faces.size()]); };
     services.onEnd = [] { std::printf("%ld\n", peakResidentKiB()); };
     QTimer driver;
     driver.setInterval(5);

@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, running and testing need. Silent when
 # everything is already there; uses sudo when not run as root.
+#
+#   scripts/install-deps.sh            what building, running and testing need
+#   scripts/install-deps.sh --render   what scripts/render-pictures.sh needs
 set -euo pipefail
 
 packages=(
@@ -9,6 +12,10 @@ packages=(
     fonts-liberation fonts-dejavu-core
     xvfb xauth openbox
 )
+if [ "${1:-}" = --render ]; then
+    # rsvg-convert draws the SVG sources; convert and montage write JPEG, BMP and the sheet.
+    packages=(librsvg2-bin imagemagick)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -26,9 +26,7 @@ if [ ${#names[@]} -eq 0 ]; then
     for f in "$src"/*.svg; do names+=("$(basename "$f" .svg)"); done
 fi
 
-for tool in rsvg-convert convert montage; do
-    command -v $tool >/dev/null || { echo "render-pictures: $tool is missing (apt-get install librsvg2-bin imagemagick)" >&2; exit 1; }
-done
+"$root/scripts/install-deps.sh" --render
 
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT

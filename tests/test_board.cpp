@@ -103,13 +103,48 @@ private slots:
     void squaresOffTheBoardAreRuntimeErrors()
     {
         QFETCH(int, square);
-        int number = 0;
-        try {
-            game::square(square);
-        } catch (const testing::RuntimeErrorRaised& error) {
-            number = error.number;
+        QCOMPARE(testing::runtimeErrorOf([&] { game::square(square); }), 9);
+    }
+
+    // Every throw from every square the token can stand on, against the walk counted
+    // out square by square: forward, and back from the last square once it is reached.
+    void aThrowLandsWhereCountingItOutEnds()
+    {
+        for (int from = 0; from < game::lastSquare; ++from) {
+            for (int face = 0; face < game::faceCount; ++face) {
+                int square = from;
+                int direction = 1;
+                for (int pip = 0; pip <= face; ++pip) {
+                    if (square == game::lastSquare)
+                        direction = -1;
+                    square += direction;
+                }
+                QCOMPARE(game::landingSquare(from, face).value(), square);
+            }
         }
-        QCOMPARE(number, 9);
+    }
+
+    void landingSquares_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("face");
+        QTest::addColumn<int>("to");
+        QTest::newRow("0, one pip") << 0 << 0 << 1;
+        QTest::newRow("0, six pips: a question square") << 0 << 5 << 6;
+        QTest::newRow("26, six pips: the last square") << 26 << 5 << 32;
+        QTest::newRow("28, four pips: the last square") << 28 << 3 << 32;
+        QTest::newRow("28, six pips: back to 30") << 28 << 5 << 30;
+        QTest::newRow("29, six pips: back where it started") << 29 << 5 << 29;
+        QTest::newRow("31, one pip: the last square") << 31 << 0 << 32;
+        QTest::newRow("31, two pips: back where it started") << 31 << 1 << 31;
+        QTest::newRow("31, six pips: back to 27") << 31 << 5 << 27;
+    }
+    void landingSquares()
+    {
+        QFETCH(int, from);
+        QFETCH(int, face);
+        QFETCH(int, to);
+        QCOMPARE(game::landingSquare(from, face).value(), to);
     }
 };
 

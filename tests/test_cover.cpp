@@ -37,6 +37,9 @@ QWidget* dragOutline(QWidget& window)
 
 } // namespace
 
+using CoverAction = std::function<void(frmportada&)>;
+Q_DECLARE_METATYPE(CoverAction)
+
 class TestCover : public testing::WindowTestCase {
     Q_OBJECT
 
@@ -105,16 +108,22 @@ private slots:
 
     void theGameComesUpOnlyOnceTheCoverHasGone_data()
     {
-        QTest::addColumn<QString>("how");
+        QTest::addColumn<CoverAction>("dismiss");
         QTest::addColumn<int>("presses");
-        QTest::newRow("mouse click") << QStringLiteral("click") << 1;
-        QTest::newRow("space bar") << QStringLiteral("space") << 1;
-        QTest::newRow("Alt+A") << QStringLiteral("alt+a") << 1;
-        QTest::newRow("closed by the desktop") << QStringLiteral("close") << 0;
+        QTest::newRow("mouse click") << CoverAction([](frmportada& cover) {
+            QTest::mouseClick(cover.windowHandle(), Qt::LeftButton, {}, centreOf(cover.Command1));
+        }) << 1;
+        QTest::newRow("space bar") << CoverAction([](frmportada& cover) {
+            QTest::keyClick(cover.windowHandle(), Qt::Key_Space);
+        }) << 1;
+        QTest::newRow("Alt+A") << CoverAction([](frmportada& cover) {
+            QTest::keyClick(cover.windowHandle(), Qt::Key_A, Qt::AltModifier); // the button clicks itself a moment later
+        }) << 1;
+        QTest::newRow("closed by the desktop") << CoverAction([](frmportada& cover) { cover.close(); }) << 0;
     }
     void theGameComesUpOnlyOnceTheCoverHasGone()
     {
-        QFETCH(QString, how);
+        QFETCH(CoverAction, dismiss);
         QFETCH(int, presses);
         bool coverAloneAndModal = false;
         bool focusOnTheButton = false;
@@ -127,15 +136,7 @@ private slots:
                                  QApplication::activeModalWidget() == &cover;
             focusOnTheButton = QApplication::focusWidget() == cover.Command1;
             QObject::connect(cover.Command1, &forms::CommandButton::Click, [&] { ++pressed; });
-            QWindow* window = cover.windowHandle();
-            if (how == QLatin1String("click"))
-                QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(cover.Command1));
-            else if (how == QLatin1String("space"))
-                QTest::keyClick(window, Qt::Key_Space);
-            else if (how == QLatin1String("alt+a"))
-                QTest::keyClick(window, Qt::Key_A, Qt::AltModifier); // the button clicks itself a moment later
-            else
-                cover.close();
+            dismiss(cover);
         });
         // Should nothing reach the button, close the cover rather than wait for ever.
         QTimer::singleShot(3000, [&] {

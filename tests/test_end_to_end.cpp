@@ -5,7 +5,7 @@
 #include "quiz/frmpreguntesrespostes.h"
 #include "screens/frmmoviment.h"
 #include "screens/frmportada.h"
-#include "support/testing.h"
+#include "support/game.h"
 
 #include <QTimer>
 #include <QWindow>
@@ -79,7 +79,7 @@ private:
             return;
         }
         const QString verdict = quiz.txtAvaluacióResposta->Text();
-        const QString lead = QStringLiteral("La resposta correcta és: ");
+        const QString& lead = testing::verdictPrefix;
         if (!isOn(quiz.txtAvaluacióResposta) || !verdict.startsWith(lead)) {
             say("quiz: no verdict after a wrong answer");
             return;

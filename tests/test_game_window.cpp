@@ -95,7 +95,7 @@ private slots:
     void beforeTheFirstThrowOnlyFaceZeroShowsAndTheTokenWaitsLeftOfTheBoard()
     {
         frmJoc& joc = startGame();
-        for (int i = 0; i < 6; ++i)
+        for (int i = 0; i < game::faceCount; ++i)
             QCOMPARE(joc.picDau(i).isVisible(), i == 0);
         const QRect token = joc.picCercle->geometry();
         const QRect first = joc.Image(1).geometry();
@@ -144,7 +144,7 @@ private slots:
     void everyPipIsBlackAtItsCentreAndLiesWhollyInsideItsFace()
     {
         frmJoc& joc = startGame();
-        for (int face = 0; face < 6; ++face) {
+        for (int face = 0; face < game::faceCount; ++face) {
             forms::PictureBox& box = joc.picDau(face);
             box.Visible(true);
             const QImage shot = box.grab().toImage();
@@ -279,10 +279,7 @@ private slots:
         for (int face : faces) {
             if (won)
                 break;
-            const int expected = [&] {
-                const int sum = joc.posicio.value() + face + 1;
-                return sum > 32 ? 64 - sum : sum;
-            }();
+            const int expected = game::landingSquare(joc.posicio, face).value();
             const game::SquareKind kind = game::square(expected).kind;
             if (kind == game::SquareKind::Question) {
                 QTimer::singleShot(0, [&] {

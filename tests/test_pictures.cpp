@@ -1,35 +1,57 @@
 // The embedded pictures: exactly the ones the board and the cover show, each decodable
 // at its designed format and size, at 1x and 2x.
+#include "forms/picture.h"
 #include "game/board.h"
+#include "game/frmjoc.h"
 #include "support/testing.h"
 
 #include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QResource>
 #include <QSet>
 #include <QtEndian>
+
+#include <cstdio>
 
 namespace {
 
 const QString cover = QStringLiteral(":/pictures/cover-church.bmp");
 
-QString dense(const QString& path)
-{
-    const int dot = path.lastIndexOf(QLatin1Char('.'));
-    return path.left(dot) + QLatin1String("@2x") + path.mid(dot);
-}
+using forms::densePicture;
 
 QSet<QString> pictureFiles()
 {
     QSet<QString> files;
     for (int picture = 1; picture <= game::pictureCount; ++picture)
-        files << game::pictureFile(picture) << dense(game::pictureFile(picture));
-    files << cover << dense(cover);
+        files << game::pictureFile(picture) << densePicture(game::pictureFile(picture));
+    files << cover << densePicture(cover);
     return files;
 }
 
 } // namespace
+
+// Child: the real program with the built-in pictures swapped for a set that lacks one.
+// It must stop at once with a report naming the missing file, not show a hole.
+static int startWithAPictureMissing()
+{
+    Q_CLEANUP_RESOURCE(pictures);
+    if (!QResource::registerResource(QStringLiteral(INCOMPLETE_PICTURES))) {
+        std::printf("cannot load %s\n", INCOMPLETE_PICTURES);
+        return 97;
+    }
+    if (QFile::exists(QStringLiteral(MISSING_PICTURE)) || !QFile::exists(game::pictureFile(1))) {
+        std::printf("the picture set is not the incomplete one\n");
+        return 97;
+    }
+    forms::Runtime runtime; // the real services: the error report ends the process
+    const int status = forms::run<frmJoc>();
+    std::printf("the game ran, status %d\n", status);
+    return 3;
+}
+static const testing::RegisterScenario startWithAPictureMissingScenario("start-with-a-picture-missing",
+                                                                         startWithAPictureMissing);
 
 class TestPictures : public QObject {
     Q_OBJECT
@@ -73,7 +95,7 @@ private slots:
     {
         QTest::addColumn<QString>("path");
         QTest::newRow("1x") << cover;
-        QTest::newRow("2x") << dense(cover);
+        QTest::newRow("2x") << densePicture(cover);
     }
     void theCoverIsAnUncompressed24BitBitmap()
     {
@@ -84,6 +106,15 @@ private slots:
         QCOMPARE(header.left(2), QByteArray("BM"));
         QCOMPARE(qFromLittleEndian<quint16>(header.constData() + 28), quint16(24)); // bits per pixel
         QCOMPARE(qFromLittleEndian<quint32>(header.constData() + 30), quint32(0));  // no compression
+    }
+
+    void aMissingPictureStopsTheProgramAndNamesIt()
+    {
+        const testing::ChildResult child = testing::runChild("start-with-a-picture-missing");
+        QVERIFY2(!child.crashed, child.output.constData());
+        QCOMPARE(child.exitCode, 1);
+        QVERIFY2(child.output.contains("Run-time error '53': File not found: " MISSING_PICTURE), child.output.constData());
+        QVERIFY(!child.output.contains("the game ran"));
     }
 
     void theCrestIsRedOnWhiteOnly()

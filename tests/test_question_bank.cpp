@@ -7,6 +7,9 @@
 
 #include <QPointer>
 
+using Table = forms::Array<QString> frmPreguntesRespostes::*;
+Q_DECLARE_METATYPE(Table)
+
 namespace {
 
 // Written with escapes on purpose: an editor that swaps apostrophes or splits accents
@@ -101,27 +104,21 @@ private slots:
 
     void aSlotOutsideTheTablesIsARuntimeError_data()
     {
-        QTest::addColumn<bool>("answers");
+        QTest::addColumn<Table>("table");
         QTest::addColumn<int>("slot");
-        QTest::newRow("question -1") << false << -1;
-        QTest::newRow("question 11") << false << 11;
-        QTest::newRow("answer -1") << true << -1;
-        QTest::newRow("answer 11") << true << 11;
-        QTest::newRow("answer 32767") << true << 32767;
-        QTest::newRow("answer -32768") << true << -32768;
+        QTest::newRow("question -1") << &frmPreguntesRespostes::preguntes << -1;
+        QTest::newRow("question 11") << &frmPreguntesRespostes::preguntes << 11;
+        QTest::newRow("answer -1") << &frmPreguntesRespostes::respostes << -1;
+        QTest::newRow("answer 11") << &frmPreguntesRespostes::respostes << 11;
+        QTest::newRow("answer 32767") << &frmPreguntesRespostes::respostes << 32767;
+        QTest::newRow("answer -32768") << &frmPreguntesRespostes::respostes << -32768;
     }
     void aSlotOutsideTheTablesIsARuntimeError()
     {
-        QFETCH(bool, answers);
+        QFETCH(Table, table);
         QFETCH(int, slot);
         frmPreguntesRespostes& quiz = loadQuiz();
-        int number = 0;
-        try {
-            static_cast<void>(answers ? quiz.respostes(slot) : quiz.preguntes(slot));
-        } catch (const testing::RuntimeErrorRaised& error) {
-            number = error.number;
-        }
-        QCOMPARE(number, 9);
+        QCOMPARE(testing::runtimeErrorOf([&] { static_cast<void>((quiz.*table)(slot)); }), 9);
     }
 };
 

@@ -22,13 +22,8 @@ using Quiz = frmPreguntesRespostes;
 
 namespace {
 
-const QString verdictPrefix = QStringLiteral("La resposta correcta és: ");
-
-// A draw r for which floor(10 r) + 1 is the slot.
-float drawForSlot(int slot)
-{
-    return (static_cast<float>(slot) - 0.5f) / 10.0f;
-}
+using testing::drawForSlot;
+using testing::verdictPrefix;
 
 // What the player sees, in the dialog's own terms, or what is odd about it.
 QString stateOf(const Quiz& quiz)
@@ -116,9 +111,58 @@ void reachVerdict(Quiz& quiz, testing::ScriptedServices& services, int slot, con
     press(Qt::Key_Return);
 }
 
-enum Event { Click, Space, AltN, EnterOnButton, EnterWrong, EnterRight, Escape, CloseBox };
+// The first question a transition draws is slot 7, with this answer; any later one slot 3.
+const QString rightAnswer = QStringLiteral("la nit de reis");
+
+// What a transition starts from, for the move to use.
+struct Turn {
+    testing::ScriptedServices& services;
+    QString from;
+    int reseeds;   // before the move
+    QString typed; // what the answer box should hold after the move
+};
+
+// One thing the player does in the dialog, and what kind of change it makes.
+struct Move {
+    enum Effect { Draws, AnswersRight, Other };
+    std::function<void(Quiz&, Turn&)> play;
+    Effect effect = Other;
+};
+
+const Move click{[](Quiz& quiz, Turn&) { QTest::mouseClick(quiz.cmdNovaPregunta, Qt::LeftButton); }, Move::Draws};
+const Move space{[](Quiz&, Turn&) { press(Qt::Key_Space); }, Move::Draws};
+const Move altN{[](Quiz&, Turn& turn) {
+                    press(Qt::Key_N, Qt::AltModifier);
+                    QTRY_COMPARE(turn.services.reseeds, turn.reseeds + 1); // a mnemonic clicks a moment later
+                },
+                Move::Draws};
+const Move enterOnButton{[](Quiz& quiz, Turn&) {
+    QCOMPARE(keyboard(), quiz.cmdNovaPregunta);
+    press(Qt::Key_Return);
+}};
+const Move enterWrong{[](Quiz&, Turn& turn) {
+    type(QStringLiteral("x"));
+    turn.typed += QStringLiteral("x");
+    press(Qt::Key_Return);
+}};
+const Move enterRight{[](Quiz&, Turn&) {
+                          press(Qt::Key_A, Qt::ControlModifier); // select what is there, to type over it
+                          type(rightAnswer);
+                          press(Qt::Key_Return);
+                      },
+                      Move::AnswersRight};
+const Move escape{[](Quiz&, Turn&) { press(Qt::Key_Escape); }};
+const Move closeTheBox{[](Quiz& quiz, Turn& turn) {
+    if (turn.from != QLatin1String("Waiting")) { // a right answer waiting in the box is never judged
+        press(Qt::Key_A, Qt::ControlModifier);
+        type(rightAnswer);
+    }
+    closeBox(quiz);
+}};
 
 } // namespace
+
+Q_DECLARE_METATYPE(Move)
 
 using testing::startGame;
 using testing::throwDie;
@@ -130,39 +174,37 @@ private slots:
     void everyTransition_data()
     {
         QTest::addColumn<QString>("from");
-        QTest::addColumn<int>("event");
+        QTest::addColumn<Move>("move");
         QTest::addColumn<QString>("to");
         const QString waiting = QStringLiteral("Waiting");
         const QString question = QStringLiteral("Question");
         const QString verdict = QStringLiteral("Verdict");
         const QString unloaded = QStringLiteral("Unloaded");
-        QTest::newRow("Waiting, mouse on the button") << waiting << int(Click) << question;
-        QTest::newRow("Waiting, space bar") << waiting << int(Space) << question;
-        QTest::newRow("Waiting, Alt+N") << waiting << int(AltN) << question;
-        QTest::newRow("Waiting, Enter on the button") << waiting << int(EnterOnButton) << waiting;
-        QTest::newRow("Waiting, Esc") << waiting << int(Escape) << waiting;
-        QTest::newRow("Waiting, close box") << waiting << int(CloseBox) << unloaded;
-        QTest::newRow("Question, mouse on the button") << question << int(Click) << question;
-        QTest::newRow("Question, Alt+N in the answer box") << question << int(AltN) << question;
-        QTest::newRow("Question, right answer") << question << int(EnterRight) << unloaded;
-        QTest::newRow("Question, wrong answer") << question << int(EnterWrong) << verdict;
-        QTest::newRow("Question, Esc") << question << int(Escape) << question;
-        QTest::newRow("Question, close box") << question << int(CloseBox) << unloaded;
-        QTest::newRow("Verdict, mouse on the button") << verdict << int(Click) << question;
-        QTest::newRow("Verdict, Alt+N in the answer box") << verdict << int(AltN) << question;
-        QTest::newRow("Verdict, right answer") << verdict << int(EnterRight) << unloaded;
-        QTest::newRow("Verdict, wrong again") << verdict << int(EnterWrong) << verdict;
-        QTest::newRow("Verdict, Esc") << verdict << int(Escape) << verdict;
-        QTest::newRow("Verdict, close box") << verdict << int(CloseBox) << unloaded;
+        QTest::newRow("Waiting, mouse on the button") << waiting << click << question;
+        QTest::newRow("Waiting, space bar") << waiting << space << question;
+        QTest::newRow("Waiting, Alt+N") << waiting << altN << question;
+        QTest::newRow("Waiting, Enter on the button") << waiting << enterOnButton << waiting;
+        QTest::newRow("Waiting, Esc") << waiting << escape << waiting;
+        QTest::newRow("Waiting, close box") << waiting << closeTheBox << unloaded;
+        QTest::newRow("Question, mouse on the button") << question << click << question;
+        QTest::newRow("Question, Alt+N in the answer box") << question << altN << question;
+        QTest::newRow("Question, right answer") << question << enterRight << unloaded;
+        QTest::newRow("Question, wrong answer") << question << enterWrong << verdict;
+        QTest::newRow("Question, Esc") << question << escape << question;
+        QTest::newRow("Question, close box") << question << closeTheBox << unloaded;
+        QTest::newRow("Verdict, mouse on the button") << verdict << click << question;
+        QTest::newRow("Verdict, Alt+N in the answer box") << verdict << altN << question;
+        QTest::newRow("Verdict, right answer") << verdict << enterRight << unloaded;
+        QTest::newRow("Verdict, wrong again") << verdict << enterWrong << verdict;
+        QTest::newRow("Verdict, Esc") << verdict << escape << verdict;
+        QTest::newRow("Verdict, close box") << verdict << closeTheBox << unloaded;
     }
     void everyTransition()
     {
         QFETCH(QString, from);
-        QFETCH(int, event);
+        QFETCH(Move, move);
         QFETCH(QString, to);
-        // The first question drawn is slot 7, "la nit de reis"; any later one slot 3.
         services.draws = {drawForSlot(7), drawForSlot(3)};
-        const QString right = QStringLiteral("la nit de reis");
         bool played = false;
         showModally([&](Quiz& quiz) {
             QCOMPARE(stateOf(quiz), QStringLiteral("Waiting"));
@@ -175,66 +217,38 @@ private slots:
             }
             QCOMPARE(stateOf(quiz), from);
 
-            const int reseeds = services.reseeds;
+            Turn turn{services, from, services.reseeds, quiz.txtResposta->Text()};
             const int slot = quiz.numPregunta.value();
             const QString questionShown = quiz.txtPregunta->Text();
-            QString typed = quiz.txtResposta->Text();
             const QString verdictShown = quiz.txtAvaluacióResposta->Text();
-            switch (Event(event)) {
-            case Click: QTest::mouseClick(quiz.cmdNovaPregunta, Qt::LeftButton); break;
-            case Space: press(Qt::Key_Space); break;
-            case AltN:
-                press(Qt::Key_N, Qt::AltModifier);
-                QTRY_COMPARE(services.reseeds, reseeds + 1); // a mnemonic clicks a moment later
-                break;
-            case EnterOnButton:
-                QCOMPARE(keyboard(), quiz.cmdNovaPregunta);
-                press(Qt::Key_Return);
-                break;
-            case EnterWrong:
-                type(QStringLiteral("x"));
-                typed += QStringLiteral("x");
-                press(Qt::Key_Return);
-                break;
-            case EnterRight:
-                press(Qt::Key_A, Qt::ControlModifier); // select what is there, to type over it
-                type(right);
-                press(Qt::Key_Return);
-                break;
-            case Escape: press(Qt::Key_Escape); break;
-            case CloseBox:
-                if (from != QLatin1String("Waiting")) { // a right answer waiting in the box is never judged
-                    press(Qt::Key_A, Qt::ControlModifier);
-                    type(right);
-                }
-                closeBox(quiz);
-                break;
-            }
+            move.play(quiz, turn);
+            if (QTest::currentTestFailed())
+                return;
             if (to != QLatin1String("Unloaded"))
                 testing::settle(); // would also destroy an unloaded dialog
             QCOMPARE(stateOf(quiz), to);
 
-            if (Event(event) == Click || Event(event) == Space || Event(event) == AltN) { // a new draw
-                QCOMPARE(services.reseeds, reseeds + 1);
+            if (move.effect == Move::Draws) {
+                QCOMPARE(services.reseeds, turn.reseeds + 1);
                 QCOMPARE(quiz.numPregunta.value(), from == QLatin1String("Waiting") ? 7 : 3);
                 QCOMPARE(quiz.txtPregunta->Text(), quiz.preguntes(quiz.numPregunta));
                 QCOMPARE(quiz.txtResposta->Text(), QString());
                 played = true;
                 return;
             }
-            QCOMPARE(services.reseeds, reseeds); // nothing else draws
+            QCOMPARE(services.reseeds, turn.reseeds); // nothing else draws
             QCOMPARE(quiz.numPregunta.value(), slot);
             QCOMPARE(quiz.txtPregunta->Text(), questionShown);
             if (to == QLatin1String("Verdict")) {
-                QCOMPARE(quiz.txtAvaluacióResposta->Text(), verdictPrefix + right);
-                QCOMPARE(quiz.txtResposta->Text(), typed);
-            } else if (Event(event) == EnterRight) {
+                QCOMPARE(quiz.txtAvaluacióResposta->Text(), verdictPrefix + rightAnswer);
+                QCOMPARE(quiz.txtResposta->Text(), turn.typed);
+            } else if (move.effect == Move::AnswersRight) {
                 QCOMPARE(quiz.txtAvaluacióResposta->Text(), QStringLiteral("Molt bé"));
                 QVERIFY(quiz.txtAvaluacióResposta->Visible());
             } else {
                 QCOMPARE(quiz.txtAvaluacióResposta->Text(), verdictShown);
                 if (to != QLatin1String("Unloaded"))
-                    QCOMPARE(quiz.txtResposta->Text(), typed);
+                    QCOMPARE(quiz.txtResposta->Text(), turn.typed);
             }
             played = true;
         });

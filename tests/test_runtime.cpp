@@ -17,15 +17,16 @@
 
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
 
-using testing::RuntimeErrorRaised;
+using Action = std::function<void()>;
+Q_DECLARE_METATYPE(Action)
 
 namespace {
 
-const forms::FormDesign probeDesign{
-    QStringLiteral("Probe"), 4500, 3000, forms::colours::paleYellow, forms::colours::windowText,
-    forms::designFont(QStringLiteral("MS Sans Serif"), 8.25, true), forms::BorderStyle::Sizable};
+const forms::FormDesign probeDesign{QStringLiteral("Probe"), 4500, 3000, forms::colours::paleYellow,
+                                     forms::colours::windowText};
 
 int probeLoads = 0;
 
@@ -252,33 +253,19 @@ private slots:
 
     void overflowIsARuntimeError_data()
     {
-        QTest::addColumn<int>("which");
-        QTest::newRow("add past 32767") << 0;
-        QTest::newRow("subtract past -32768") << 1;
-        QTest::newRow("round 32767.5") << 2;
-        QTest::newRow("floor 32768") << 3;
-        QTest::newRow("round NaN") << 4;
-        QTest::newRow("round long 2147483647.5") << 5;
-        QTest::newRow("remainder by zero") << 6;
+        QTest::addColumn<Action>("action");
+        QTest::newRow("add past 32767") << Action([] { static_cast<void>(forms::Integer(32767) + 1); });
+        QTest::newRow("subtract past -32768") << Action([] { static_cast<void>(forms::Integer(-32768) - 1); });
+        QTest::newRow("round 32767.5") << Action([] { static_cast<void>(forms::roundInteger(32767.5)); });
+        QTest::newRow("floor 32768") << Action([] { static_cast<void>(forms::floorInteger(32768.0)); });
+        QTest::newRow("round NaN") << Action([] { static_cast<void>(forms::roundInteger(std::nan(""))); });
+        QTest::newRow("round long 2147483647.5") << Action([] { static_cast<void>(forms::roundLong(2147483647.5)); });
+        QTest::newRow("remainder by zero") << Action([] { static_cast<void>(forms::Integer(5) % 0); });
     }
     void overflowIsARuntimeError()
     {
-        QFETCH(int, which);
-        int number = 0;
-        try {
-            switch (which) {
-            case 0: static_cast<void>(forms::Integer(32767) + 1); break;
-            case 1: static_cast<void>(forms::Integer(-32768) - 1); break;
-            case 2: static_cast<void>(forms::roundInteger(32767.5)); break;
-            case 3: static_cast<void>(forms::floorInteger(32768.0)); break;
-            case 4: static_cast<void>(forms::roundInteger(std::nan(""))); break;
-            case 5: static_cast<void>(forms::roundLong(2147483647.5)); break;
-            case 6: static_cast<void>(forms::Integer(5) % 0); break;
-            }
-        } catch (const RuntimeErrorRaised& error) {
-            number = error.number;
-        }
-        QCOMPARE(number, 6);
+        QFETCH(Action, action);
+        QCOMPARE(testing::runtimeErrorOf(action), 6);
     }
 
     void indexOutsideAControlArrayIsARuntimeError()
@@ -287,13 +274,12 @@ private slots:
         QObject element;
         array.add(&element);
         QCOMPARE(&array(1), &element);
-        int number = 0;
-        try {
-            array(2);
-        } catch (const RuntimeErrorRaised& error) {
-            number = error.number;
-        }
-        QCOMPARE(number, 9);
+        QCOMPARE(testing::runtimeErrorOf([&] { array(2); }), 9);
+        QCOMPARE(testing::runtimeErrorOf([&] { array(0); }), 9);
+        // Placing an element is checked like reaching one.
+        QCOMPARE(testing::runtimeErrorOf([&] { array.set(2, &element); }), 9);
+        QCOMPARE(testing::runtimeErrorOf([&] { array.set(0, &element); }), 9);
+        QCOMPARE(&array(1), &element);
     }
 
     void realDrawsStayBelowOne()

@@ -53,7 +53,7 @@ private slots:
         qApp->installEventFilter(&dismisser);
 
         constexpr int games = 10000;
-        std::array<long, 6> faces{};
+        std::array<long, game::faceCount> faces{};
         long bounces = 0;
         int longestGame = 0;
         for (int game = 0; game < games; ++game) {
@@ -74,7 +74,7 @@ private slots:
                 }
                 const int face = joc.dau.value();
                 ++faces[static_cast<std::size_t>(face)];
-                if (from + face + 1 > 32) {
+                if (from + face + 1 > game::lastSquare) {
                     ++bounces;
                     QVERIFY(joc.posicio.value() >= 27 && joc.posicio.value() <= 31);
                 }
@@ -98,7 +98,7 @@ private slots:
             total += count;
         double chiSquare = 0;
         for (long count : faces) {
-            const double expected = static_cast<double>(total) / 6.0;
+            const double expected = static_cast<double>(total) / game::faceCount;
             chiSquare += (static_cast<double>(count) - expected) * (static_cast<double>(count) - expected) / expected;
         }
         // Five degrees of freedom: 20.5 is the 0.1 % critical value.

@@ -1,6 +1,7 @@
 // A throw rolls for exactly ten ticks, then moves the token by the last face drawn,
 // bouncing back from square 32, and opens the quiz or the victory screen where due.
 #include "forms/services.h"
+#include "game/board.h"
 #include "game/frmjoc.h"
 #include "quiz/frmpreguntesrespostes.h"
 #include "screens/frmmoviment.h"
@@ -22,7 +23,7 @@ namespace {
 std::vector<int> visibleFaces(const frmJoc& joc)
 {
     std::vector<int> faces;
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < game::faceCount; ++i)
         if (joc.picDau(i).Visible())
             faces.push_back(i);
     return faces;

@@ -4,7 +4,7 @@
 #include "game/frmjoc.h"
 #include "screens/frmmoviment.h"
 #include "screens/frmportada.h"
-#include "support/testing.h"
+#include "support/game.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -15,7 +15,6 @@
 #include <functional>
 
 using testing::ProgramEnded;
-using testing::RuntimeErrorRaised;
 
 namespace {
 
@@ -28,6 +27,12 @@ QPoint banner(const frmMoviment& m)
 
 int outerWidth(const frmMoviment& m) { return qRound(m.Width()); }
 int outerHeight(const frmMoviment& m) { return qRound(m.Height()); }
+
+// How far a tick moves the banner in each mode: right in modes 2 and 3, down in 1 and 3.
+QPoint stepOf(int mode)
+{
+    return {mode >= 2 ? frmMoviment::Step : 0, mode % 2 ? frmMoviment::Step : 0};
+}
 
 // A press and release at a point of a control, delivered to its window as the desktop
 // would, so that the window finds the control under the pointer.
@@ -56,30 +61,9 @@ frmMoviment& openVictory()
 void setMode(frmMoviment& m, int mode)
 {
     // From 1, each click steps 1, 2, 3, 0.
-    const int clicks = (mode + 3) % 4;
+    const int clicks = (mode + frmMoviment::ModeCount - 1) % frmMoviment::ModeCount;
     for (int i = 0; i < clicks; ++i)
         clickMargin(m, i);
-}
-
-// Starts a game past the cover, puts the token on `from` and throws the face that lands
-// on square 32; `whileOpen` runs inside the victory screen's modal show.
-void winFrom(testing::ScriptedServices& services, int from, std::function<void(frmMoviment&)> whileOpen)
-{
-    QTimer::singleShot(0, [] { forms::instance<frmportada>().Command1->click(); });
-    frmJoc& joc = forms::instance<frmJoc>();
-    joc.Show();
-    joc.posicio = from;
-    const int face = 32 - from - 1;
-    for (int i = 0; i < 10; ++i)
-        services.draws.push_back(testing::drawForFace(i == 9 ? face : (face + 1) % 6));
-    QTimer::singleShot(0, [whileOpen] {
-        auto* m = dynamic_cast<frmMoviment*>(QApplication::activeModalWidget());
-        QVERIFY(m);
-        whileOpen(*m);
-    });
-    joc.cmdLlençarDau_Click();
-    for (int tick = 0; tick < 10; ++tick)
-        joc.trmDau->deliverTick();
 }
 
 // Child: the whole end of a game by the clock: the banner runs, a margin click turns it
@@ -96,7 +80,7 @@ int winWithTheClockRunning()
         QTimer::singleShot(0, [&services] {
             frmJoc& joc = forms::instance<frmJoc>();
             joc.posicio = 31;
-            for (int i = 0; i < 10; ++i)
+            for (int i = 0; i < frmJoc::RollTicks; ++i)
                 services.draws.push_back(testing::drawForFace(0));
             joc.cmdLlençarDau->click();
         });
@@ -268,7 +252,7 @@ private slots:
         QVERIFY(m.trmRellotge->deliverTick());
         QCOMPARE(banner(m), absolute(to));
         // The run goes on from where the wrap left it.
-        const QPoint next = absolute(to) + QPoint(mode >= 2 ? 50 : 0, mode % 2 ? 50 : 0);
+        const QPoint next = absolute(to) + stepOf(mode);
         QVERIFY(m.trmRellotge->deliverTick());
         QCOMPARE(banner(m), QPoint(next.x() % w, next.y() % h));
     }
@@ -281,11 +265,11 @@ private slots:
         int wraps = 0;
         for (int tick = 0; wraps < 3; ++tick) {
             QVERIFY(m.trmRellotge->deliverTick());
-            expected += 50;
+            expected += frmMoviment::Step;
             if (expected >= h) {
                 expected -= h;
                 ++wraps;
-                QVERIFY(expected < 50);
+                QVERIFY(expected < frmMoviment::Step);
             }
             QCOMPARE(banner(m), QPoint(600, expected));
         }
@@ -331,10 +315,10 @@ private slots:
         const int h = outerHeight(m);
         QVERIFY(h > 32767 && h < 32700 + 200 * 50);
         m.picCercle->Move(600, 32700);
-        const QPoint step(mode >= 2 ? 50 : 0, mode % 2 ? 50 : 0);
+        const QPoint step = stepOf(mode);
         QPoint expected(600, 32700);
         bool wrapped = false;
-        try {
+        const int error = testing::runtimeErrorOf([&] {
             // Down the tall window past 32767 and round to its top again.
             for (int tick = 0; tick < 200 && !wrapped; ++tick) {
                 QVERIFY(m.trmRellotge->deliverTick());
@@ -343,12 +327,13 @@ private slots:
                 expected = QPoint(next.x() % w, next.y() % h);
                 QCOMPARE(banner(m), expected);
             }
-        } catch (const RuntimeErrorRaised& error) {
-            QFAIL(qPrintable(QStringLiteral("run-time error %1 at top %2").arg(error.number).arg(banner(m).y())));
-        }
+        });
+        QVERIFY2(error == 0, qPrintable(QStringLiteral("run-time error %1 at top %2").arg(error).arg(banner(m).y())));
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(wrapped, step.y() != 0);
         if (wrapped)
-            QVERIFY(banner(m).y() < 50);
+            QVERIFY(banner(m).y() < frmMoviment::Step);
         else
             QCOMPARE(banner(m).y(), 32700);
     }
@@ -394,7 +379,7 @@ private slots:
         QPointer<frmMoviment> screen;
         int status = -1;
         try {
-            winFrom(services, 31, [&](frmMoviment& m) {
+            testing::winFrom(services, 31, [&](frmMoviment& m) {
                 screen = &m;
                 QCOMPARE(m.tipus.value(), 1);
                 setMode(m, mode);

@@ -18,9 +18,6 @@ public:
     T& operator()(Integer index) { return items_[slot(index)]; }
     const T& operator()(Integer index) const { return items_[slot(index)]; }
 
-    int lowerBound() const { return lowerBound_; }
-    int upperBound() const { return lowerBound_ + static_cast<int>(items_.size()) - 1; }
-
 private:
     std::size_t slot(Integer index) const
     {

@@ -16,20 +16,25 @@ public:
 
     T& operator()(Integer index) const
     {
-        const int slot = index.value() - lowerBound_;
-        if (slot < 0 || slot >= static_cast<int>(items_.size()) || !items_[static_cast<std::size_t>(slot)])
+        T* control = items_[slot(index)];
+        if (!control)
             runtimeError(ErrorNumber::SubscriptOutOfRange);
-        return *items_[static_cast<std::size_t>(slot)];
+        return *control;
     }
-
-    int lowerBound() const { return lowerBound_; }
-    int upperBound() const { return lowerBound_ + static_cast<int>(items_.size()) - 1; }
 
     // Keeps the slot for an element created later (arrays are created out of order).
     void resize(int count) { items_.resize(static_cast<std::size_t>(count), nullptr); }
-    void set(Integer index, T* control) { items_.at(static_cast<std::size_t>(index.value() - lowerBound_)) = control; }
+    void set(Integer index, T* control) { items_[slot(index)] = control; }
 
 private:
+    std::size_t slot(Integer index) const
+    {
+        const int slot = index.value() - lowerBound_;
+        if (slot < 0 || slot >= static_cast<int>(items_.size()))
+            runtimeError(ErrorNumber::SubscriptOutOfRange);
+        return static_cast<std::size_t>(slot);
+    }
+
     int lowerBound_;
     std::vector<T*> items_;
 };

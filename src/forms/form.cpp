@@ -1,5 +1,6 @@
 #include "forms/form.h"
 
+#include "forms/services.h"
 #include "forms/timer.h"
 
 #include <QApplication>
@@ -40,6 +41,7 @@ Qt::WindowFlags flagsFor(BorderStyle border)
 
 Form::Form(const FormDesign& design) : QWidget(nullptr, flagsFor(design.border))
 {
+    setHaltWindows(&haltAllWindows);
     liveWindows().push_back(this);
     setWindowTitle(design.caption);
     setFont(design.font);

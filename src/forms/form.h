@@ -26,8 +26,9 @@ struct FormDesign {
     int clientHeight; // twips
     Colour backColor;
     Colour foreColor;
-    QFont font;
     BorderStyle border = BorderStyle::Sizable;
+    // Every window of the program writes in this font unless its design says otherwise.
+    QFont font = designFont(QStringLiteral("MS Sans Serif"), 8.25, true);
 };
 
 // A top-level window of the design. Construction creates its controls; Show loads it

@@ -12,8 +12,6 @@ class Image : public QWidget, public Control {
 public:
     Image(QWidget* container, int left, int top, const QString& picture);
 
-    const QString& picture() const { return picture_; }
-
 protected:
     void paintEvent(QPaintEvent* event) override;
 

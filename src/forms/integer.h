@@ -2,12 +2,16 @@
 
 #include <cstdint>
 
+class QString;
+
 namespace forms {
 
 // Run-time error numbers, as the player's report shows them.
-enum class ErrorNumber { Overflow = 6, SubscriptOutOfRange = 9 };
+enum class ErrorNumber { Overflow = 6, SubscriptOutOfRange = 9, FileNotFound = 53, InvalidPicture = 481 };
 
 [[noreturn]] void runtimeError(ErrorNumber number);
+// The same, naming what it concerns (a file, for instance) after the error's message.
+[[noreturn]] void runtimeError(ErrorNumber number, const QString& subject);
 
 // A 16-bit signed whole number whose every operation is checked: a result outside
 // -32768..32767 is a run-time error, never a silent wrap.

@@ -5,12 +5,16 @@
 
 namespace forms {
 
+// The file that holds the picture for dense screens: "name@2x.ext" beside "name.ext".
+QString densePicture(const QString& path);
+
 // A built-in picture at the given device pixel ratio: "name@2x.ext" on a dense
 // screen where it exists, else the plain file, with the ratio set so that it is drawn
-// at its own (1x) size. A picture that is missing comes back null.
+// at its own (1x) size. A picture that is missing or does not decode is a run-time error.
 QPixmap loadPicture(const QString& path, qreal devicePixelRatio);
 
-// The picture's own size in pixels, as shown at 1x.
+// The picture's own size in pixels, as shown at 1x; a run-time error, as above, when
+// there is no such picture.
 QSize pictureSize(const QString& path);
 
 } // namespace forms

@@ -58,9 +58,9 @@ void PictureBox::ForeColor(Colour colour)
 
 void PictureBox::Picture(const QString& path, bool autoSize)
 {
+    const QSize size = pictureSize(path); // a missing picture fails here, not later in a paint
     picture_ = path;
     if (autoSize) {
-        const QSize size = pictureSize(path);
         const QMargins margins = contentsMargins();
         Resize(static_cast<int>(twipsOf(size.width() + margins.left() + margins.right())),
                static_cast<int>(twipsOf(size.height() + margins.top() + margins.bottom())));

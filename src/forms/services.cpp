@@ -1,7 +1,7 @@
 #include "forms/services.h"
 
-#include "forms/form.h"
 #include "forms/integer.h"
+#include "forms/logging.h"
 
 #include <QApplication>
 #include <QFont>
@@ -17,6 +17,7 @@ namespace forms {
 namespace {
 
 Services* current = nullptr;
+void (*haltWindows)() = nullptr;
 
 SystemServices& systemServices()
 {
@@ -66,8 +67,9 @@ void SystemServices::end(int status)
 void SystemServices::fail(int number, const QString& message)
 {
     const QString text = QStringLiteral("Run-time error '%1': %2").arg(number).arg(message);
-    std::fprintf(stderr, "garbivolta: %s\n", qPrintable(text));
-    haltAllWindows();
+    qCCritical(lcGarbivolta).noquote() << text;
+    if (haltWindows)
+        haltWindows();
     if (qApp && hasRealDisplay())
         QMessageBox::critical(nullptr, QStringLiteral("GARBIVOLTA"), text);
     end(1);
@@ -93,6 +95,11 @@ Services& Runtime::services()
     return current ? *current : systemServices();
 }
 
+void setHaltWindows(void (*halt)())
+{
+    haltWindows = halt;
+}
+
 float Rnd() { return Runtime::services().Rnd(); }
 void Randomize() { Runtime::services().Randomize(); }
 void Beep() { Runtime::services().Beep(); }
@@ -102,10 +109,30 @@ void End()
     std::abort(); // an end that returned would let handler code run on
 }
 
+namespace {
+
+QString messageOf(ErrorNumber number)
+{
+    switch (number) {
+    case ErrorNumber::Overflow: return QStringLiteral("Overflow");
+    case ErrorNumber::SubscriptOutOfRange: return QStringLiteral("Subscript out of range");
+    case ErrorNumber::FileNotFound: return QStringLiteral("File not found");
+    case ErrorNumber::InvalidPicture: return QStringLiteral("Invalid picture");
+    }
+    return QStringLiteral("Application-defined or object-defined error");
+}
+
+} // namespace
+
 void runtimeError(ErrorNumber number)
 {
-    const char* message = number == ErrorNumber::Overflow ? "Overflow" : "Subscript out of range";
-    Runtime::services().fail(static_cast<int>(number), QString::fromLatin1(message));
+    Runtime::services().fail(static_cast<int>(number), messageOf(number));
+    std::abort();
+}
+
+void runtimeError(ErrorNumber number, const QString& subject)
+{
+    Runtime::services().fail(static_cast<int>(number), messageOf(number) + QStringLiteral(": ") + subject);
     std::abort();
 }
 

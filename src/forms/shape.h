@@ -15,7 +15,6 @@ class Shape : public QWidget, public Control {
 public:
     Shape(QWidget* container, const Frame& frame, ShapeKind kind, Colour fill);
 
-    ShapeKind kind() const { return kind_; }
     // The drawn figure in twips, relative to the frame.
     QRectF figure() const;
 

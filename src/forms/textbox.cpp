@@ -102,11 +102,6 @@ void MultiLineTextBox::Text(const QString& text)
     setPlainText(text);
 }
 
-void MultiLineTextBox::BackColor(Colour colour)
-{
-    setTextColours(*this, QPalette::Base, colour);
-}
-
 void MultiLineTextBox::ForeColor(Colour colour)
 {
     setTextColours(*this, QPalette::Text, colour);

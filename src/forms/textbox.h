@@ -46,7 +46,6 @@ public:
 
     QString Text() const { return toPlainText(); }
     void Text(const QString& text);
-    void BackColor(Colour colour);
     void ForeColor(Colour colour);
 };
 

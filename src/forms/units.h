@@ -45,7 +45,6 @@ struct Colour {
 
 namespace colours {
 inline constexpr Colour windowBackground{0x80000005u};
-inline constexpr Colour menuText{0x80000007u};
 inline constexpr Colour windowText{0x80000008u};
 inline constexpr Colour black{0x00000000u};
 inline constexpr Colour red{0x000000FFu};

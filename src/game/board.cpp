@@ -16,7 +16,7 @@ constexpr Square generate(int n)
     SquareKind kind = SquareKind::Ordinary;
     if (n == 6 || n == 12 || n == 17 || n == 26)
         kind = SquareKind::Question;
-    else if (n == squareCount)
+    else if (n == lastSquare)
         kind = SquareKind::Final;
     return {forms::Integer(1440 + 1200 * column), forms::Integer(5520 - 1800 * row), kind, picture};
 }
@@ -36,41 +36,47 @@ static_assert(table[31].left == 9840 && table[31].top == 120 && table[31].kind =
 // house one file under two.
 constexpr std::array<const char*, pictureCount + 1> files = {
     nullptr,
-    "manor-house",            // 1
-    "coast-road-map",         // 2
-    "plane-tree-avenue",      // 3
-    "lace-makers",            // 4
-    "market-street",          // 5
-    "crest",                  // 6
-    "battlemented-pond-house",// 7
-    "arcaded-white-building", // 8
-    "red-hall",               // 9
-    "town-in-valley",         // 10
-    "coastal-district-map",   // 11
-    "tower-house",            // 12
-    "crest",                  // 13
-    "stone-farmhouse",        // 14
-    "chapel-gable",           // 15
-    "country-house-tower",    // 16
-    "crest",                  // 17
-    "tall-white-house",       // 18
-    "whitewashed-farmhouse",  // 19
-    "tower-house",            // 20
-    "open-air-chapel",        // 21
-    "chapel-interior",        // 22
-    "battlemented-mansion",   // 23
-    "church-dancers",         // 24
-    "lace-pillow",            // 25
-    "crest",                  // 26
-    "town-over-valley",       // 27
-    "festival-giant",         // 28
-    "church-behind-trees",    // 29
-    "town-street-plan",       // 30
-    "stone-house-front",      // 31
-    "church-garden-frame",    // 32
+    "manor-house",
+    "coast-road-map",
+    "plane-tree-avenue",
+    "lace-makers",
+    "market-street",
+    "crest",
+    "battlemented-pond-house",
+    "arcaded-white-building",
+    "red-hall",
+    "town-in-valley",
+    "coastal-district-map",
+    "tower-house",
+    "crest",
+    "stone-farmhouse",
+    "chapel-gable",
+    "country-house-tower",
+    "crest",
+    "tall-white-house",
+    "whitewashed-farmhouse",
+    "tower-house",
+    "open-air-chapel",
+    "chapel-interior",
+    "battlemented-mansion",
+    "church-dancers",
+    "lace-pillow",
+    "crest",
+    "town-over-valley",
+    "festival-giant",
+    "church-behind-trees",
+    "town-street-plan",
+    "stone-house-front",
+    "church-garden-frame",
 };
 
 } // namespace
+
+forms::Integer landingSquare(forms::Integer from, forms::Integer face)
+{
+    const forms::Integer sum = from + face + 1;
+    return sum > lastSquare ? 2 * lastSquare - sum : sum;
+}
 
 const Square& square(forms::Integer n)
 {

@@ -19,7 +19,14 @@ struct Square {
 };
 
 inline constexpr int squareCount = 32;
+inline constexpr int lastSquare = squareCount; // the final square, reached only by the exact count
 inline constexpr int pictureCount = 32;
+inline constexpr int faceCount = 6; // die faces, by face index 0..5
+
+// Where a throw from square `from` (0..31) ends when the die shows face index `face`
+// (face + 1 pips): that many squares on, bouncing back from the last square by as
+// many as the throw overshoots it.
+forms::Integer landingSquare(forms::Integer from, forms::Integer face);
 
 // Square n, for n in 1..32; any other number is a run-time error.
 const Square& square(forms::Integer n);

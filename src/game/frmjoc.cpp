@@ -17,7 +17,6 @@ const forms::FormDesign design{
     QStringLiteral("GARBIVOLTA: el joc d'Orvalleda"),
     11475, 7395,
     forms::colours::paleYellow, forms::colours::windowText,
-    forms::designFont(QStringLiteral("MS Sans Serif"), 8.25, true),
     forms::BorderStyle::Sizable,
 };
 
@@ -28,7 +27,7 @@ struct Pip {
 };
 
 // The pips of each face, by face index.
-const std::array<std::vector<Pip>, 6> pips = {{
+const std::array<std::vector<Pip>, game::faceCount> pips = {{
     {{0, 240, 240}},
     {{7, 480, 0}, {1, 0, 480}},
     {{8, 480, 0}, {6, 0, 480}, {2, 240, 240}},
@@ -53,16 +52,16 @@ frmJoc::frmJoc() : forms::Form(design)
     shpCercle = new forms::Shape(picCercle, {0, 0, 615, 495}, forms::ShapeKind::Square, forms::colours::red);
 
     cmdLlençarDau = new forms::CommandButton(this, {0, 1920, 1335, 375}, QStringLiteral("Llançar el dau"));
-    trmDau = new forms::Timer(this, 10, false);
+    trmDau = new forms::Timer(this, RollInterval, false);
 
     createDie();
     createBoard();
     picCercle->raise(); // the token walks over the board
 
-    for (int i = 0; i < 6; ++i)
+    for (int i = 0; i < game::faceCount; ++i)
         picDau(i).TabIndex(i);
-    cmdLlençarDau->TabIndex(6);
-    picCercle->TabIndex(7);
+    cmdLlençarDau->TabIndex(game::faceCount);
+    picCercle->TabIndex(game::faceCount + 1);
 
     connect(cmdLlençarDau, &forms::CommandButton::Click, this, &frmJoc::cmdLlençarDau_Click);
     connect(trmDau, &forms::Timer::Elapsed, this, &frmJoc::trmDau_Timer);
@@ -70,10 +69,10 @@ frmJoc::frmJoc() : forms::Form(design)
 
 void frmJoc::createDie()
 {
-    // Faces are created from 5 down to 0, each followed by its pips.
-    picDau.resize(6);
+    // Faces are created from the last down to 0, each followed by its pips.
+    picDau.resize(game::faceCount);
     shpPunt.resize(pipCount);
-    for (int face = 5; face >= 0; --face) {
+    for (int face = game::faceCount - 1; face >= 0; --face) {
         auto* box = new forms::PictureBox(this, dieFrame);
         box->BorderStyle(forms::Border::FixedSingle);
         box->BackColor(windowBackground);
@@ -123,23 +122,23 @@ void frmJoc::cmdLlençarDau_Click()
 void frmJoc::trmDau_Timer()
 {
     picDau(dau).Visible(false);
-    dau = forms::floorInteger(6.0 * static_cast<double>(forms::Rnd()));
+    dau = forms::floorInteger(game::faceCount * static_cast<double>(forms::Rnd()));
     forms::Beep();
     picDau(dau).Visible(true);
     picDau(dau).Refresh();
     comptador = comptador + 1;
-    if (comptador != 10)
+    if (comptador != RollTicks)
         return;
 
     trmDau->Enabled(false);
     comptador = 0;
-    posicio = posicio + dau + 1;
-    if (posicio > 32)
-        posicio = 64 - posicio;
+    posicio = game::landingSquare(posicio, dau);
     const game::Square& square = game::square(posicio);
     cercleX = square.left;
     cercleY = square.top;
     switch (square.kind) {
+    case game::SquareKind::Ordinary:
+        break;
     case game::SquareKind::Question:
         moveToken();
         forms::instance<frmPreguntesRespostes>().Show(forms::vbModal);
@@ -147,9 +146,7 @@ void frmJoc::trmDau_Timer()
     case game::SquareKind::Final:
         moveToken();
         forms::instance<frmMoviment>().Show(forms::vbModal);
-        forms::End();
-    case game::SquareKind::Ordinary:
-        break;
+        forms::End(); // the game is over: nothing more of the tick runs
     }
     moveToken();
 }

@@ -15,6 +15,9 @@ class frmJoc : public forms::Form {
 public:
     frmJoc();
 
+    static constexpr int RollInterval = 10; // ms between the ticks of a roll
+    static constexpr int RollTicks = 10;    // ticks a roll lasts; the face of the last one counts
+
     // Controls, in the order the window creates them.
     forms::PictureBox* picCercle;
     forms::Shape* shpCercle;

@@ -9,7 +9,6 @@ const forms::FormDesign design{
     QStringLiteral("Preguntes i respostes"),
     7275, 2865,
     forms::colours::windowBackground, forms::colours::windowText,
-    forms::designFont(QStringLiteral("MS Sans Serif"), 8.25, true),
     forms::BorderStyle::Sizable,
 };
 
@@ -62,8 +61,8 @@ void frmPreguntesRespostes::cmdNovaPregunta_Click()
 {
     txtAvaluacióResposta->Visible(false);
     forms::Randomize();
-    // 10 r is exact in double precision, so a draw below 1 never reaches slot 11.
-    numPregunta = forms::floorInteger(10.0 * static_cast<double>(forms::Rnd())) + 1;
+    // The product is exact in double precision, so a draw below 1 never passes the last slot.
+    numPregunta = forms::floorInteger(quiz::questionCount * static_cast<double>(forms::Rnd())) + 1;
     txtPregunta->Text(preguntes(numPregunta));
     lblResposta->Visible(true);
     txtPregunta->Visible(true);

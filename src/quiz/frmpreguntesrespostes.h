@@ -6,6 +6,7 @@
 #include "forms/integer.h"
 #include "forms/label.h"
 #include "forms/textbox.h"
+#include "quiz/questionbank.h"
 
 #include <QString>
 
@@ -22,9 +23,9 @@ public:
     forms::TextBox* txtResposta;
     forms::MultiLineTextBox* txtAvaluacióResposta;
 
-    forms::Integer numPregunta; // slot of the question on show, 1..10 once one is drawn
-    forms::Array<QString> preguntes{0, 10}; // slot 0 stays empty
-    forms::Array<QString> respostes{0, 10};
+    forms::Integer numPregunta; // slot of the question on show, 1..questionCount once one is drawn
+    forms::Array<QString> preguntes{0, quiz::questionCount}; // slot 0 stays empty
+    forms::Array<QString> respostes{0, quiz::questionCount};
 
     void Form_Load() override;
     void cmdNovaPregunta_Click();

@@ -9,7 +9,6 @@ const forms::FormDesign design{
     QStringLiteral("GARBIVOLTA: El joc d'Orvalleda"),
     11475, 7395,
     forms::colours::paleYellow, forms::colours::windowText,
-    forms::designFont(QStringLiteral("MS Sans Serif"), 8.25, true),
     forms::BorderStyle::Sizable,
 };
 
@@ -18,14 +17,12 @@ struct Motion {
     bool right;
     bool down;
 };
-constexpr std::array<Motion, 4> motions{{
+constexpr std::array<Motion, frmMoviment::ModeCount> motions{{
     {false, false}, // still
     {false, true},  // down
     {true, false},  // right
     {true, true},   // down and right
 }};
-
-constexpr int step = 50; // twips a tick
 
 } // namespace
 
@@ -50,7 +47,7 @@ frmMoviment::frmMoviment() : forms::Form(design)
     Text1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Text1->TabIndex(1);
 
-    trmRellotge = new forms::Timer(this, 10, true);
+    trmRellotge = new forms::Timer(this, TickInterval, true);
 
     connect(picCercle, &forms::PictureBox::Click, this, &frmMoviment::picCercle_Click);
     connect(trmRellotge, &forms::Timer::Elapsed, this, &frmMoviment::trmRellotge_Timer);
@@ -63,7 +60,7 @@ void frmMoviment::Form_Load()
 
 void frmMoviment::picCercle_Click()
 {
-    tipus = (tipus + 1) % 4;
+    tipus = (tipus + 1) % ModeCount;
 }
 
 void frmMoviment::trmRellotge_Timer()
@@ -71,12 +68,12 @@ void frmMoviment::trmRellotge_Timer()
     const Motion& motion = motions[static_cast<std::size_t>(tipus.value())];
     float left = picCercle->Left();
     if (motion.right)
-        left = static_cast<float>(forms::roundLong(left + step) % forms::roundLong(Width()));
+        left = static_cast<float>(forms::roundLong(left + Step) % forms::roundLong(Width()));
     // The top stays a 32-bit number: a maximised window on a tall screen is more than
     // 32767 twips high, and the banner has to wrap there like anywhere else.
     std::int32_t top = 0;
     if (motion.down)
-        top = forms::roundLong(picCercle->Top() + step) % forms::roundLong(Height());
+        top = forms::roundLong(picCercle->Top() + Step) % forms::roundLong(Height());
     else
         top = forms::roundLong(picCercle->Top());
     picCercle->Move(left, top);

@@ -14,6 +14,10 @@ class frmMoviment : public forms::Form {
 public:
     frmMoviment();
 
+    static constexpr int TickInterval = 10; // ms between the banner's moves
+    static constexpr int Step = 50;         // twips a moving edge advances a tick
+    static constexpr int ModeCount = 4;     // values of tipus, stepped through by clicks
+
     // Controls, in the order the window creates them.
     forms::PictureBox* picCercle;
     forms::ControlArray<forms::Shape> shpCercle;

@@ -9,7 +9,6 @@ const forms::FormDesign design{
     QStringLiteral("Què saps d'Orvalleda?"),
     11505, 7425,
     lightGrey, windowText,
-    forms::designFont(QStringLiteral("MS Sans Serif"), 8.25, true),
     forms::BorderStyle::FixedSingleNoControlBox,
 };
 

@@ -47,6 +47,16 @@ float drawForFace(int face)
     return (static_cast<float>(face) + 0.5f) / 6.0f;
 }
 
+int runtimeErrorOf(const std::function<void()>& action)
+{
+    try {
+        action();
+    } catch (const RuntimeErrorRaised& error) {
+        return error.number;
+    }
+    return 0;
+}
+
 void registerScenario(const char* name, Scenario scenario)
 {
     scenarios().insert(QString::fromLatin1(name), std::move(scenario));

@@ -60,6 +60,9 @@ private:
 // A draw r for which floor(6 r) is the face index.
 float drawForFace(int face);
 
+// The number of the run-time error that `action` raises, or 0 when it raises none.
+int runtimeErrorOf(const std::function<void()>& action);
+
 // The usual fixture of a suite that drives windows: the scripted services installed,
 // their script and counts forgotten before each case, and every window gone after it.
 class WindowTestCase : public QObject {
@@ -109,13 +112,11 @@ void settle(int ms = 0);
 
 } // namespace testing
 
-// A test main that also runs child scenarios; tests use the offscreen platform
-// unless the environment names another.
+// A test main that also runs child scenarios. The platform comes from the environment,
+// which CTest sets (tests/CMakeLists.txt).
 #define GARBIVOLTA_TEST_MAIN(TestClass)                                                                          \
     int main(int argc, char* argv[])                                                                          \
     {                                                                                                          \
-        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))                                                    \
-            qputenv("QT_QPA_PLATFORM", "offscreen");                                                           \
         QApplication app(argc, argv);                                                                          \
         if (int status = testing::runScenarioIfChild(); status >= 0)                                           \
             return status;                                                                                     \

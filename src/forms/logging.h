@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QLoggingCategory>
+
+namespace forms {
+
+// The program's one logging category, "garbivolta": QT_LOGGING_RULES="garbivolta.debug=true"
+// shows its debug messages too.
+Q_DECLARE_LOGGING_CATEGORY(lcGarbivolta)
+
+} // namespace forms
