@@ -33,11 +33,6 @@ Integer floorInteger(double x)
     return Integer(inRange<int>(std::floor(x), INT16_MIN, INT16_MAX));
 }
 
-Integer roundInteger(double x)
-{
-    return Integer(inRange<int>(nearestEven(x), INT16_MIN, INT16_MAX));
-}
-
 std::int32_t roundLong(double x)
 {
     return inRange<std::int32_t>(nearestEven(x), INT32_MIN, INT32_MAX);

@@ -21,7 +21,6 @@ public:
     constexpr Integer(int value) : value_(checked(value)) {}
 
     constexpr int value() const { return value_; }
-    constexpr explicit operator int() const { return value_; }
 
     friend constexpr Integer operator+(Integer a, Integer b) { return Integer(a.value_ + b.value_); }
     friend constexpr Integer operator-(Integer a, Integer b) { return Integer(a.value_ - b.value_); }
@@ -53,7 +52,6 @@ private:
 // Conversions of a real value to whole numbers. Rounding takes a half to the even
 // neighbour; a value (or NaN) outside the target's range is a run-time error.
 Integer floorInteger(double x);
-Integer roundInteger(double x);
 std::int32_t roundLong(double x);
 
 } // namespace forms
