@@ -6,6 +6,16 @@
 
 namespace forms {
 
+// Where `index` lies in an array of `count` elements from `lowerBound` up; an index
+// outside the bounds is a run-time error.
+inline std::size_t slotOf(Integer index, int lowerBound, std::size_t count)
+{
+    const int slot = index.value() - lowerBound;
+    if (slot < 0 || slot >= static_cast<int>(count))
+        runtimeError(ErrorNumber::SubscriptOutOfRange);
+    return static_cast<std::size_t>(slot);
+}
+
 // An array with the bounds it was declared with, every element starting at its type's
 // empty value; an index outside the bounds is a run-time error.
 template <class T> class Array {
@@ -15,17 +25,10 @@ public:
     {
     }
 
-    T& operator()(Integer index) { return items_[slot(index)]; }
-    const T& operator()(Integer index) const { return items_[slot(index)]; }
+    T& operator()(Integer index) { return items_[slotOf(index, lowerBound_, items_.size())]; }
+    const T& operator()(Integer index) const { return items_[slotOf(index, lowerBound_, items_.size())]; }
 
 private:
-    std::size_t slot(Integer index) const
-    {
-        const int slot = index.value() - lowerBound_;
-        if (slot < 0 || slot >= static_cast<int>(items_.size()))
-            runtimeError(ErrorNumber::SubscriptOutOfRange);
-        return static_cast<std::size_t>(slot);
-    }
 
     int lowerBound_;
     std::vector<T> items_;

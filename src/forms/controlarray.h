@@ -1,5 +1,6 @@
 #pragma once
 
+#include "forms/array.h"
 #include "forms/integer.h"
 
 #include <vector>
@@ -16,25 +17,17 @@ public:
 
     T& operator()(Integer index) const
     {
-        T* control = items_[slot(index)];
+        T* control = items_[slotOf(index, lowerBound_, items_.size())];
         if (!control)
             runtimeError(ErrorNumber::SubscriptOutOfRange);
         return *control;
     }
 
     // Keeps the slot for an element created later (arrays are created out of order).
-    void resize(int count) { items_.resize(static_cast<std::size_t>(count), nullptr); }
-    void set(Integer index, T* control) { items_[slot(index)] = control; }
+    void setCount(int count) { items_.resize(static_cast<std::size_t>(count), nullptr); }
+    void set(Integer index, T* control) { items_[slotOf(index, lowerBound_, items_.size())] = control; }
 
 private:
-    std::size_t slot(Integer index) const
-    {
-        const int slot = index.value() - lowerBound_;
-        if (slot < 0 || slot >= static_cast<int>(items_.size()))
-            runtimeError(ErrorNumber::SubscriptOutOfRange);
-        return static_cast<std::size_t>(slot);
-    }
-
     int lowerBound_;
     std::vector<T*> items_;
 };

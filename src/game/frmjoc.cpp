@@ -70,8 +70,8 @@ frmJoc::frmJoc() : forms::Form(design)
 void frmJoc::createDie()
 {
     // Faces are created from the last down to 0, each followed by its pips.
-    picDau.resize(game::faceCount);
-    shpPunt.resize(pipCount);
+    picDau.setCount(game::faceCount);
+    shpPunt.setCount(pipCount);
     for (int face = game::faceCount - 1; face >= 0; --face) {
         auto* box = new forms::PictureBox(this, dieFrame);
         box->BorderStyle(forms::Border::FixedSingle);
@@ -91,7 +91,7 @@ void frmJoc::createDie()
 void frmJoc::createBoard()
 {
     // Created from Image32 down, so where neighbours overlap the lower number lies on top.
-    Image.resize(game::pictureCount);
+    Image.setCount(game::pictureCount);
     std::array<forms::Integer, game::pictureCount + 1> left{}, top{};
     for (int n = 1; n <= game::squareCount; ++n) {
         const game::Square& square = game::square(n);
