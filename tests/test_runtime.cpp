@@ -361,7 +361,7 @@ private slots:
         QCOMPARE(forms::Colour{0x00336699u}.rgb(), QColor(0x99, 0x66, 0x33));
 
         Probe& probe = forms::instance<Probe>();
-        auto* label = new forms::Label(&probe, {0, 0, 1500, 255}, QStringLiteral("x"), Qt::AlignLeft);
+        auto* label = new forms::Label(&probe, {0, 0, 1500, 255}, QStringLiteral("x"), forms::Alignment::Left);
         label->BackColor(forms::colours::windowBackground);
         QPalette palette = QApplication::palette();
         palette.setColor(QPalette::Base, QColor(1, 2, 3));

@@ -43,6 +43,11 @@ void Control::TabIndex(int index)
         form->registerTabIndex(&widget_, index);
 }
 
+void Control::ZOrder()
+{
+    widget_.raise();
+}
+
 void Control::place()
 {
     QPoint origin;

@@ -32,6 +32,9 @@ public:
 
     void TabIndex(int index);
 
+    // Brings the control in front of the others in its container.
+    void ZOrder();
+
 protected:
     void Resize(int width, int height);
     // Puts the widget where its twips say; called again when the container's border changes.

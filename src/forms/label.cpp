@@ -2,12 +2,12 @@
 
 namespace forms {
 
-Label::Label(QWidget* container, const Frame& frame, const QString& caption, Qt::Alignment alignment)
+Label::Label(QWidget* container, const Frame& frame, const QString& caption, Alignment alignment)
     : QLabel(container), Control(*this, frame)
 {
     setTextFormat(Qt::PlainText);
     setText(caption);
-    setAlignment(alignment | Qt::AlignTop);
+    setAlignment(horizontal(alignment) | Qt::AlignTop);
     setWordWrap(true);
     setFocusPolicy(Qt::NoFocus);
     setAutoFillBackground(true);

@@ -9,7 +9,7 @@ namespace forms {
 // A caption on an opaque background; it takes no focus and no access key.
 class Label : public QLabel, public Control {
 public:
-    Label(QWidget* container, const Frame& frame, const QString& caption, Qt::Alignment alignment);
+    Label(QWidget* container, const Frame& frame, const QString& caption, Alignment alignment);
 
     void BackColor(Colour colour);
     void ForeColor(Colour colour);

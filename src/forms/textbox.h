@@ -31,6 +31,7 @@ public:
     void BackColor(Colour colour);
     void ForeColor(Colour colour);
     void Font(const QFont& font) { setFont(font); }
+    void Alignment(forms::Alignment alignment) { setAlignment(horizontal(alignment) | Qt::AlignVCenter); }
 
 signals:
     void KeyDown(forms::Integer& keyCode, forms::Integer shift);

@@ -46,6 +46,16 @@ void setForeColor(QWidget& widget, Colour colour)
     widget.setPalette(palette);
 }
 
+Qt::Alignment horizontal(Alignment alignment)
+{
+    switch (alignment) {
+    case Alignment::Right: return Qt::AlignRight;
+    case Alignment::Center: return Qt::AlignHCenter;
+    case Alignment::Left: break;
+    }
+    return Qt::AlignLeft;
+}
+
 QFont designFont(const QString& family, double points, bool bold)
 {
     QFont font(family);

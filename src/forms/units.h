@@ -25,6 +25,10 @@ constexpr double twipsOf(int pixels)
     return static_cast<double>(pixels) * twipsPerPixel;
 }
 
+// How a control lines its text up across its width.
+enum class Alignment { Left, Right, Center };
+Qt::Alignment horizontal(Alignment alignment);
+
 // A control's frame in twips, relative to its container's inner area.
 struct Frame {
     int left = 0;

@@ -56,7 +56,7 @@ frmJoc::frmJoc() : forms::Form(design)
 
     createDie();
     createBoard();
-    picCercle->raise(); // the token walks over the board
+    picCercle->ZOrder(); // the token walks over the board
 
     for (int i = 0; i < game::faceCount; ++i)
         picDau(i).TabIndex(i);
@@ -76,12 +76,10 @@ void frmJoc::createDie()
         auto* box = new forms::PictureBox(this, dieFrame);
         box->BorderStyle(forms::Border::FixedSingle);
         box->BackColor(windowBackground);
-        box->setObjectName(QStringLiteral("picDau(%1)").arg(face));
         picDau.set(face, box);
         for (const Pip& pip : pips[static_cast<std::size_t>(face)]) {
             auto* shape = new forms::Shape(box, {pip.left, pip.top, pipWidth, pipHeight}, forms::ShapeKind::Circle,
                                            forms::colours::black);
-            shape->setObjectName(QStringLiteral("shpPunt(%1)").arg(pip.index));
             shpPunt.set(pip.index, shape);
         }
         box->Visible(face == 0);
@@ -101,7 +99,6 @@ void frmJoc::createBoard()
     for (int picture = game::pictureCount; picture >= 1; --picture) {
         auto* image = new forms::Image(this, left[static_cast<std::size_t>(picture)].value(),
                                        top[static_cast<std::size_t>(picture)].value(), game::pictureFile(picture));
-        image->setObjectName(QStringLiteral("Image%1").arg(picture));
         Image.set(picture, image);
     }
 }

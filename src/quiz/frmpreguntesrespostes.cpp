@@ -23,7 +23,8 @@ frmPreguntesRespostes::frmPreguntesRespostes() : forms::Form(design)
     txtPregunta->ForeColor(forms::colours::red);
     txtPregunta->TabIndex(0);
 
-    lblResposta = new forms::Label(this, {600, 1560, 2295, 255}, QStringLiteral("Escriviu la resposta:"), Qt::AlignLeft);
+    lblResposta = new forms::Label(this, {600, 1560, 2295, 255}, QStringLiteral("Escriviu la resposta:"),
+                                   forms::Alignment::Left);
     lblResposta->BackColor(forms::colours::windowBackground);
     lblResposta->ForeColor(forms::colours::windowText);
     lblResposta->TabIndex(4);

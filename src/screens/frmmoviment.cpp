@@ -36,7 +36,6 @@ frmMoviment::frmMoviment() : forms::Form(design)
 
     // Wider than the box: its last 120 twips are clipped away.
     auto* shape = new forms::Shape(picCercle, {0, 0, 6855, 735}, forms::ShapeKind::Rectangle, forms::colours::red);
-    shape->setObjectName(QStringLiteral("shpCercle(0)"));
     shpCercle.add(shape);
 
     Text1 = new forms::TextBox(picCercle, {360, 120, 6135, 495});
@@ -44,7 +43,7 @@ frmMoviment::frmMoviment() : forms::Form(design)
     Text1->BackColor(forms::colours::red);
     Text1->ForeColor(forms::colours::black);
     Text1->Font(forms::designFont(QStringLiteral("MS Sans Serif"), 18, true));
-    Text1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Text1->Alignment(forms::Alignment::Left);
     Text1->TabIndex(1);
 
     trmRellotge = new forms::Timer(this, TickInterval, true);

@@ -12,10 +12,10 @@ const forms::FormDesign design{
     forms::BorderStyle::FixedSingleNoControlBox,
 };
 
-forms::Label* caption(QWidget* form, const forms::Frame& frame, const QString& text, forms::Colour colour,
+forms::Label* caption(forms::Form* form, const forms::Frame& frame, const QString& text, forms::Colour colour,
                       double points)
 {
-    auto* label = new forms::Label(form, frame, text, Qt::AlignHCenter);
+    auto* label = new forms::Label(form, frame, text, forms::Alignment::Center);
     label->BackColor(lightGrey);
     label->ForeColor(colour);
     label->Font(forms::designFont(QStringLiteral("Times New Roman"), points, true));
