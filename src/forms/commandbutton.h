@@ -15,6 +15,19 @@ public:
 
 signals:
     void Click();
+
+private:
+    // A command button is never a window's default button and has no menu or flat
+    // look: QPushButton's own settings for those stay out of reach.
+    using QPushButton::autoDefault;
+    using QPushButton::isDefault;
+    using QPushButton::isFlat;
+    using QPushButton::menu;
+    using QPushButton::setAutoDefault;
+    using QPushButton::setDefault;
+    using QPushButton::setFlat;
+    using QPushButton::setMenu;
+    using QPushButton::showMenu;
 };
 
 } // namespace forms
