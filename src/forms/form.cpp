@@ -79,10 +79,14 @@ Form::Form(const FormDesign& design) : QWidget(nullptr, flagsFor(design.border))
     setBackColor(*this, design.backColor);
     setForeColor(*this, design.foreColor);
     const QSize client(pixels(design.clientWidth), pixels(design.clientHeight));
-    if (design.border == BorderStyle::FixedSingleNoControlBox)
+    if (design.border == BorderStyle::FixedSingleNoControlBox) {
         setFixedSize(client);
-    else
+    } else {
+        // Qt would let a window shrink to nothing, and take it off the screen with an
+        // outer size of zero, which handlers may divide by.
+        setMinimumSize(1, 1);
         resize(client);
+    }
 }
 
 Form::~Form()
