@@ -14,10 +14,11 @@ namespace {
 
 // The frame that follows the pointer while a box is dragged. It is a window of its
 // own, so that it can follow the pointer anywhere on the screen, and only its line
-// is there: the screen shows through inside it, and it takes no input.
+// is there: the screen shows through inside it, and it takes no input. The line is
+// black outside and white inside, so that it shows on any background.
 class DragOutline : public QWidget {
 public:
-    DragOutline(QWidget* window, const QColor& colour)
+    explicit DragOutline(QWidget* window)
         : QWidget(window, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput |
                               Qt::WindowDoesNotAcceptFocus)
     {
@@ -25,16 +26,21 @@ public:
         setAttribute(Qt::WA_ShowWithoutActivating);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
-        QPalette line = palette();
-        line.setColor(QPalette::Window, colour);
-        setPalette(line);
-        setAutoFillBackground(true);
     }
 
 protected:
     void resizeEvent(QResizeEvent*) override
     {
-        setMask(QRegion(rect()).subtracted(QRegion(rect().adjusted(lineWidth, lineWidth, -lineWidth, -lineWidth))));
+        const QRect inside = rect().adjusted(lineWidth, lineWidth, -lineWidth, -lineWidth);
+        setMask(QRegion(rect()).subtracted(QRegion(inside)));
+    }
+
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        painter.setPen(QPen(Qt::black, 0));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
 
 private:
@@ -122,7 +128,7 @@ void PictureBox::mouseMoveEvent(QMouseEvent* event)
     if (!pressed_ || dragMode_ != DragMode::Automatic)
         return;
     if (!outline_)
-        outline_ = new DragOutline(window(), palette().color(QPalette::WindowText));
+        outline_ = new DragOutline(window());
     outline_->setGeometry(QRect(event->globalPosition().toPoint() - grab_, size()));
     outline_->show();
     outline_->raise();
