@@ -53,7 +53,7 @@ Integer roundInteger(double x);
 std::int32_t roundLong(double x);
 
 // The remainder of two 32-bit whole numbers, truncating like Integer's; a zero divisor
-// is a run-time error, as is the one quotient that does not fit.
+// is a run-time error.
 std::int32_t modLong(std::int32_t a, std::int32_t b);
 
 } // namespace forms
