@@ -1,5 +1,5 @@
-// The cover opens alone, its button (by mouse, space or Alt+A) or any close lets the
-// game start, and dragging the picture moves nothing but an outline.
+// The cover opens alone, its button (by mouse, space, Enter or Alt+A) or any close lets
+// the game start, and dragging the picture moves nothing but an outline.
 #include "forms/services.h"
 #include "game/frmjoc.h"
 #include "screens/frmportada.h"
@@ -37,7 +37,8 @@ QWidget* dragOutline(QWidget& window)
 
 } // namespace
 
-using CoverAction = std::function<void(frmportada&)>;
+// What dismisses the cover; it sees how often the button has been pressed so far.
+using CoverAction = std::function<void(frmportada&, const int& pressed)>;
 Q_DECLARE_METATYPE(CoverAction)
 
 class TestCover : public testing::WindowTestCase {
@@ -110,16 +111,20 @@ private slots:
     {
         QTest::addColumn<CoverAction>("dismiss");
         QTest::addColumn<int>("presses");
-        QTest::newRow("mouse click") << CoverAction([](frmportada& cover) {
+        QTest::newRow("mouse click") << CoverAction([](frmportada& cover, const int&) {
             QTest::mouseClick(cover.windowHandle(), Qt::LeftButton, {}, centreOf(cover.Command1));
         }) << 1;
-        QTest::newRow("space bar") << CoverAction([](frmportada& cover) {
+        QTest::newRow("space bar") << CoverAction([](frmportada& cover, const int&) {
             QTest::keyClick(cover.windowHandle(), Qt::Key_Space);
         }) << 1;
-        QTest::newRow("Alt+A") << CoverAction([](frmportada& cover) {
-            QTest::keyClick(cover.windowHandle(), Qt::Key_A, Qt::AltModifier); // the button clicks itself a moment later
+        QTest::newRow("Alt+A") << CoverAction([](frmportada& cover, const int& pressed) {
+            QTest::keyPress(cover.windowHandle(), Qt::Key_A, Qt::AltModifier);
+            QCOMPARE(pressed, 1); // as the key went down; the key comes up on no window
         }) << 1;
-        QTest::newRow("closed by the desktop") << CoverAction([](frmportada& cover) { cover.close(); }) << 0;
+        QTest::newRow("Enter") << CoverAction([](frmportada& cover, const int&) {
+            QTest::keyClick(cover.windowHandle(), Qt::Key_Return);
+        }) << 1;
+        QTest::newRow("closed by the desktop") << CoverAction([](frmportada& cover, const int&) { cover.close(); }) << 0;
     }
     void theGameComesUpOnlyOnceTheCoverHasGone()
     {
@@ -136,7 +141,7 @@ private slots:
                                  QApplication::activeModalWidget() == &cover;
             focusOnTheButton = QApplication::focusWidget() == cover.Command1;
             QObject::connect(cover.Command1, &forms::CommandButton::Click, [&] { ++pressed; });
-            dismiss(cover);
+            dismiss(cover, pressed);
         });
         // Should nothing reach the button, close the cover rather than wait for ever.
         QTimer::singleShot(3000, [&] {
@@ -158,17 +163,26 @@ private slots:
         QCOMPARE(forms::liveWindowCount(), 1); // the cover is gone
     }
 
-    void enterAndEscapeLeaveTheCoverOpen()
+    void escapeLeavesTheCoverOpen()
     {
         frmportada& cover = openCover();
         QVERIFY(QTest::qWaitForWindowActive(&cover));
         int pressed = 0;
         QObject::connect(cover.Command1, &forms::CommandButton::Click, [&] { ++pressed; });
         QTest::keyClick(cover.windowHandle(), Qt::Key_Escape);
-        QTest::keyClick(cover.windowHandle(), Qt::Key_Return);
         testing::settle(200);
         QVERIFY(cover.isVisible());
         QCOMPARE(pressed, 0);
+    }
+
+    void aMinimisedCoverComesStraightBack()
+    {
+        frmportada& cover = openCover();
+        QVERIFY(QTest::qWaitForWindowExposed(&cover));
+        cover.setWindowState(Qt::WindowMinimized);
+        testing::settle(50);
+        QVERIFY(!(cover.windowState() & Qt::WindowMinimized));
+        QVERIFY(cover.isVisible());
     }
 
     void draggingThePictureMovesOnlyAnOutlineAndPressesNothing()
@@ -182,12 +196,14 @@ private slots:
         const QPoint grab = centreOf(cover.Picture1);
         QTest::mousePress(window, Qt::LeftButton, {}, grab);
         QVERIFY(!dragOutline(cover) || !dragOutline(cover)->isVisible());
-        const QPoint path[] = {grab + QPoint(5, 3), {600, 80}, centreOf(cover.Command1)};
+        // On across the window and out past its right edge, where only the screen is.
+        const QPoint path[] = {grab + QPoint(5, 3), {600, 80}, {cover.width() + 150, 200}, centreOf(cover.Command1)};
         for (QPoint pointer : path) {
             QTest::mouseMove(window, pointer);
             QWidget* outline = dragOutline(cover);
             QVERIFY(outline && outline->isVisible());
-            QCOMPARE(outline->geometry(), picture.translated(pointer - grab));
+            QVERIFY(outline->isWindow());
+            QCOMPARE(outline->geometry(), QRect(cover.mapToGlobal(picture.topLeft() + pointer - grab), picture.size()));
             QCOMPARE(cover.Picture1->geometry(), picture);
         }
         // Dropped on the button.

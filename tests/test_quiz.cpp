@@ -132,14 +132,17 @@ struct Move {
 const Move click{[](Quiz& quiz, Turn&) { QTest::mouseClick(quiz.cmdNovaPregunta, Qt::LeftButton); }, Move::Draws};
 const Move space{[](Quiz&, Turn&) { press(Qt::Key_Space); }, Move::Draws};
 const Move altN{[](Quiz&, Turn& turn) {
-                    press(Qt::Key_N, Qt::AltModifier);
-                    QTRY_COMPARE(turn.services.reseeds, turn.reseeds + 1); // a mnemonic clicks a moment later
+                    QWidget* focused = keyboard();
+                    QTest::keyPress(focused, Qt::Key_N, Qt::AltModifier);
+                    QCOMPARE(turn.services.reseeds, turn.reseeds + 1); // drawn as the key went down
+                    QTest::keyRelease(focused, Qt::Key_N, Qt::AltModifier);
                 },
                 Move::Draws};
 const Move enterOnButton{[](Quiz& quiz, Turn&) {
-    QCOMPARE(keyboard(), quiz.cmdNovaPregunta);
-    press(Qt::Key_Return);
-}};
+                             QCOMPARE(keyboard(), quiz.cmdNovaPregunta);
+                             press(Qt::Key_Return);
+                         },
+                         Move::Draws};
 const Move enterWrong{[](Quiz&, Turn& turn) {
     type(QStringLiteral("x"));
     turn.typed += QStringLiteral("x");
@@ -183,7 +186,7 @@ private slots:
         QTest::newRow("Waiting, mouse on the button") << waiting << click << question;
         QTest::newRow("Waiting, space bar") << waiting << space << question;
         QTest::newRow("Waiting, Alt+N") << waiting << altN << question;
-        QTest::newRow("Waiting, Enter on the button") << waiting << enterOnButton << waiting;
+        QTest::newRow("Waiting, Enter on the button") << waiting << enterOnButton << question;
         QTest::newRow("Waiting, Esc") << waiting << escape << waiting;
         QTest::newRow("Waiting, close box") << waiting << closeTheBox << unloaded;
         QTest::newRow("Question, mouse on the button") << question << click << question;
@@ -439,8 +442,10 @@ private slots:
             QTest::mouseClick(target, Qt::LeftButton);
             QVERIFY(keyboard() != quiz.txtResposta || box == QLatin1String("answer"));
             services.draws.push_back(drawForSlot(5));
-            press(Qt::Key_N, Qt::AltModifier);
-            QTRY_COMPARE(quiz.numPregunta.value(), 5);
+            QWidget* focused = keyboard();
+            QTest::keyPress(focused, Qt::Key_N, Qt::AltModifier);
+            QCOMPARE(quiz.numPregunta.value(), 5); // as the key went down, not a moment later
+            QTest::keyRelease(focused, Qt::Key_N, Qt::AltModifier);
             QCOMPARE(stateOf(quiz), QStringLiteral("Question"));
             QCOMPARE(services.reseeds, 2);
         });

@@ -201,6 +201,17 @@ private slots:
         }
     }
 
+    void aDoubleClickOnTheMarginStepsTheModeOnce()
+    {
+        frmMoviment& m = openVictory();
+        QCOMPARE(m.tipus.value(), 1);
+        QWindow* window = m.windowHandle();
+        QTest::mouseDClick(window, Qt::LeftButton, {}, m.picCercle->mapTo(&m, marginPoints[0]));
+        QCOMPARE(m.tipus.value(), 2);
+        QTest::mouseDClick(window, Qt::LeftButton, {}, m.picCercle->mapTo(&m, marginPoints[2]));
+        QCOMPARE(m.tipus.value(), 3);
+    }
+
     void stillStaysExactlyInPlace_data()
     {
         QTest::addColumn<QPoint>("place");
@@ -299,6 +310,28 @@ private slots:
         QVERIFY(w < 9000 && h < 6000);
         QVERIFY(m.trmRellotge->deliverTick());
         QCOMPARE(banner(m), QPoint(leftMoves ? 9050 % w : 9000, topMoves ? 6050 % h : 6000));
+    }
+
+    void theSmallestWindowStillWrapsTheBanner_data()
+    {
+        addModeRows();
+    }
+    void theSmallestWindowStillWrapsTheBanner()
+    {
+        QFETCH(int, mode);
+        frmMoviment& m = openVictory();
+        setMode(m, mode);
+        m.picCercle->Move(600, 840);
+        m.resize(0, 0); // as small as the window goes
+        testing::settle();
+        const int w = outerWidth(m);
+        const int h = outerHeight(m);
+        QVERIFY(w > 0 && h > 0);
+        bool ticked = false;
+        QCOMPARE(testing::runtimeErrorOf([&] { ticked = m.trmRellotge->deliverTick(); }), 0);
+        QVERIFY(ticked);
+        const QPoint moved = QPoint(600, 840) + stepOf(mode);
+        QCOMPARE(banner(m), QPoint(mode >= 2 ? moved.x() % w : 600, mode % 2 ? moved.y() % h : 840));
     }
 
     void aWindowTallerThan32767TwipsKeepsTheBannerWrapping_data()

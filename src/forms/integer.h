@@ -7,7 +7,13 @@ class QString;
 namespace forms {
 
 // Run-time error numbers, as the player's report shows them.
-enum class ErrorNumber { Overflow = 6, SubscriptOutOfRange = 9, FileNotFound = 53, InvalidPicture = 481 };
+enum class ErrorNumber {
+    Overflow = 6,
+    SubscriptOutOfRange = 9,
+    DivisionByZero = 11,
+    FileNotFound = 53,
+    InvalidPicture = 481,
+};
 
 [[noreturn]] void runtimeError(ErrorNumber number);
 // The same, naming what it concerns (a file, for instance) after the error's message.
@@ -29,7 +35,7 @@ public:
     friend constexpr Integer operator%(Integer a, Integer b)
     {
         if (b.value_ == 0)
-            runtimeError(ErrorNumber::Overflow);
+            runtimeError(ErrorNumber::DivisionByZero);
         return Integer(a.value_ % b.value_);
     }
     friend constexpr bool operator==(Integer a, Integer b) { return a.value_ == b.value_; }
@@ -53,5 +59,9 @@ private:
 // neighbour; a value (or NaN) outside the target's range is a run-time error.
 Integer floorInteger(double x);
 std::int32_t roundLong(double x);
+
+// The remainder of two 32-bit whole numbers, truncating like Integer's; a zero divisor
+// is a run-time error.
+std::int32_t modLong(std::int32_t a, std::int32_t b);
 
 } // namespace forms

@@ -116,6 +116,7 @@ QString messageOf(ErrorNumber number)
     switch (number) {
     case ErrorNumber::Overflow: return QStringLiteral("Overflow");
     case ErrorNumber::SubscriptOutOfRange: return QStringLiteral("Subscript out of range");
+    case ErrorNumber::DivisionByZero: return QStringLiteral("Division by zero");
     case ErrorNumber::FileNotFound: return QStringLiteral("File not found");
     case ErrorNumber::InvalidPicture: return QStringLiteral("Invalid picture");
     }
