@@ -7,7 +7,7 @@ packages=(
     cmake ninja-build g++ make pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libvulkan-dev
     fonts-liberation fonts-dejavu-core
-    xvfb xauth openbox
+    xvfb xauth openbox xdotool xclip
 )
 
 missing=()
