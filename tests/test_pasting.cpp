@@ -5,88 +5,16 @@
 #include "forms/textbox.h"
 #include "quiz/frmpreguntesrespostes.h"
 #include "screens/frmmoviment.h"
+#include "support/pasting.h"
 #include "support/testing.h"
 
 #include <QClipboard>
-#include <QImage>
-#include <QMenu>
-#include <QMimeData>
-#include <QUrl>
 
-#include <functional>
-#include <memory>
+using testing::Content;
+using testing::Gesture;
+using testing::textOf;
 
 namespace {
-
-enum class Gesture { CtrlV, ShiftInsert, MiddleClick, Drop, MenuPaste };
-
-using Content = std::function<QMimeData*()>; // nullptr: the clipboard is emptied
-
-QMimeData* withText(const QString& text)
-{
-    auto* data = new QMimeData;
-    data->setText(text);
-    return data;
-}
-
-QMimeData* withBytes(const QByteArray& bytes)
-{
-    auto* data = new QMimeData;
-    data->setData(QStringLiteral("text/plain"), bytes);
-    return data;
-}
-
-QMimeData* withImage()
-{
-    QImage image(16, 16, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    auto* data = new QMimeData;
-    data->setImageData(image);
-    return data;
-}
-
-QMimeData* withFiles()
-{
-    auto* data = new QMimeData;
-    data->setUrls({QUrl::fromLocalFile(QStringLiteral("/etc/hostname")), QUrl::fromLocalFile(QStringLiteral("/tmp"))});
-    return data;
-}
-
-QMimeData* withRichText()
-{
-    auto* data = new QMimeData;
-    data->setHtml(QStringLiteral("<b>Sant</b> <img src=\"x.png\">Martí"));
-    data->setText(QStringLiteral("Sant Martí"));
-    return data;
-}
-
-// Ten megabytes of text, as copied from a long document.
-const QString& tenMegabytes()
-{
-    static const QString text = [] {
-        QString t;
-        const QString line = QStringLiteral("La plaça de l'Església d'Orvalleda, 1924.\n");
-        while (t.size() < 10 * 1024 * 1024)
-            t += line;
-        return t;
-    }();
-    return text;
-}
-
-QString textOf(QWidget* box)
-{
-    if (auto* line = qobject_cast<QLineEdit*>(box))
-        return line->text();
-    return static_cast<QTextEdit*>(box)->toPlainText();
-}
-
-// Where mouse events for the box land: a multi-line box takes them on its viewport.
-QWidget* surfaceOf(QWidget* box)
-{
-    if (auto* edit = qobject_cast<QTextEdit*>(box))
-        return edit->viewport();
-    return box;
-}
 
 // "Orvalleda" with "valle" selected and the keyboard focus in the box.
 void prepare(QWidget* box)
@@ -103,75 +31,6 @@ void prepare(QWidget* box)
         edit->setTextCursor(cursor);
     }
     box->setFocus();
-}
-
-// A point to the right of the text in the box's first line: a click or a drop there
-// puts the cursor at the end.
-QPoint pastThe(QWidget* box)
-{
-    QWidget* surface = surfaceOf(box);
-    return QPoint(surface->width() - 4, std::min(surface->height() / 2, 8));
-}
-
-QAction* pasteActionOf(QMenu* menu)
-{
-    for (QAction* action : menu->actions())
-        if (action->text().startsWith(QLatin1String("&Paste")))
-            return action;
-    return nullptr;
-}
-
-void perform(Gesture gesture, QWidget* box, const Content& content)
-{
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    const auto setClipboard = [&](QClipboard::Mode mode) {
-        if (QMimeData* data = content())
-            clipboard->setMimeData(data, mode);
-        else
-            clipboard->clear(mode);
-    };
-    QWidget* surface = surfaceOf(box);
-    switch (gesture) {
-    case Gesture::CtrlV:
-        setClipboard(QClipboard::Clipboard);
-        QTest::keyClick(box, Qt::Key_V, Qt::ControlModifier);
-        break;
-    case Gesture::ShiftInsert:
-        setClipboard(QClipboard::Clipboard);
-        QTest::keyClick(box, Qt::Key_Insert, Qt::ShiftModifier);
-        break;
-    case Gesture::MiddleClick:
-        setClipboard(QClipboard::Selection);
-        QTest::mouseClick(surface, Qt::MiddleButton, {}, pastThe(box));
-        break;
-    case Gesture::Drop: {
-        const std::unique_ptr<QMimeData> data(content());
-        const QPoint at = pastThe(box);
-        QDragEnterEvent enter(at, Qt::CopyAction, data.get(), Qt::LeftButton, {});
-        QCoreApplication::sendEvent(surface, &enter);
-        QDragMoveEvent move(at, Qt::CopyAction, data.get(), Qt::LeftButton, {});
-        QCoreApplication::sendEvent(surface, &move);
-        QDropEvent drop(at, Qt::CopyAction, data.get(), Qt::LeftButton, {});
-        QCoreApplication::sendEvent(surface, &drop);
-        break;
-    }
-    case Gesture::MenuPaste: {
-        // The menu opens while the clipboard holds text; the content arrives while it is open.
-        clipboard->setText(QStringLiteral("abans"));
-        QContextMenuEvent open(QContextMenuEvent::Mouse, pastThe(box), surface->mapToGlobal(pastThe(box)));
-        QCoreApplication::sendEvent(surface, &open);
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-        QVERIFY(menu);
-        QAction* paste = pasteActionOf(menu);
-        QVERIFY(paste);
-        QVERIFY(paste->isEnabled());
-        setClipboard(QClipboard::Clipboard);
-        paste->trigger();
-        menu->close();
-        break;
-    }
-    }
-    testing::settle();
 }
 
 } // namespace
@@ -209,42 +68,25 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<Gesture>("gesture");
         QTest::addColumn<Content>("content");
-        QTest::addColumn<QString>("pasted"); // the text that comes in; empty: nothing happens
-
-        const std::pair<const char*, Gesture> gestures[] = {
-            {"Ctrl+V", Gesture::CtrlV},       {"Shift+Insert", Gesture::ShiftInsert},
-            {"middle-click", Gesture::MiddleClick}, {"drop", Gesture::Drop},
-            {"menu Paste", Gesture::MenuPaste},
-        };
-        const std::tuple<const char*, Content, QString> contents[] = {
-            {"empty", [] { return nullptr; }, QString()},
-            {"empty text", [] { return withText(QString()); }, QString()},
-            {"image only", withImage, QString()},
-            {"file list", withFiles, QString()},
-            {"bytes not UTF-8", [] { return withBytes(QByteArray("Mart\xed\xff", 6)); }, QString()},
-            // What Qt's X11 clipboard makes of bad bytes offered as UTF8_STRING.
-            {"bytes decoded to U+FFFD", [] { return withText(QStringLiteral("Mart\uFFFD\uFFFD")); }, QString()},
-            {"plain text", [] { return withText(QStringLiteral("Sant Martí")); }, QStringLiteral("Sant Martí")},
-            {"rich text", withRichText, QStringLiteral("Sant Martí")},
-            {"10 MB of text", [] { return withText(tenMegabytes()); }, tenMegabytes()},
-        };
         for (const char* box : {"question box", "answer box", "verdict box", "banner"})
-            for (const auto& [gestureName, gesture] : gestures)
-                for (const auto& [contentName, content, pasted] : contents)
-                    QTest::addRow("%s, %s, %s", box, gestureName, contentName)
-                        << QString::fromLatin1(box) << gesture << content << pasted;
+            for (Gesture gesture : {Gesture::CtrlV, Gesture::ShiftInsert, Gesture::MiddleClick, Gesture::Drop,
+                                    Gesture::MenuPaste})
+                for (Content content : testing::allContents)
+                    QTest::addRow("%s, %s, %s", box, testing::nameOf(gesture), testing::nameOf(content))
+                        << QString::fromLatin1(box) << gesture << content;
     }
     void everyGestureWithEveryContent()
     {
         QFETCH(QString, box);
         QFETCH(Gesture, gesture);
         QFETCH(Content, content);
-        QFETCH(QString, pasted);
         QWidget* target = boxNamed(box);
         prepare(target);
-        perform(gesture, target, content);
+        testing::perform(gesture, target, content);
         if (QTest::currentTestFailed())
             return;
+
+        const QString pasted = testing::textIn(content);
 
         const bool fromSelection = gesture == Gesture::MiddleClick;
         const bool atTheEnd = fromSelection || gesture == Gesture::Drop;
@@ -268,23 +110,22 @@ private slots:
     void aLongPasteIsCutBetweenCharacters_data()
     {
         QTest::addColumn<QString>("box");
-        QTest::newRow("single line") << QStringLiteral("answer box");
-        QTest::newRow("multi-line") << QStringLiteral("verdict box");
+        QTest::addColumn<QString>("across"); // what the box's limit falls inside
+        for (const char* box : {"answer box", "verdict box"}) {
+            QTest::addRow("%s, a surrogate pair", box) << QString::fromLatin1(box) << QStringLiteral("\U0001F600");
+            QTest::addRow("%s, a letter and its accent", box) << QString::fromLatin1(box) << QStringLiteral("e\u0301");
+        }
     }
     void aLongPasteIsCutBetweenCharacters()
     {
         QFETCH(QString, box);
+        QFETCH(QString, across);
         QWidget* target = boxNamed(box);
-        prepare(target); // "Orvalleda", 9 characters, "valle" selected: 16380 to fill
-        QString accents;
-        while (accents.size() < forms::pasting::maxLength)
-            accents += QStringLiteral("\U0001F600e\u0301"); // a face, then an e and its accent
-        perform(Gesture::CtrlV, target, [&] { return withText(accents); });
-        const QString text = textOf(target);
-        const QString in = text.mid(2, text.size() - 4);
-        QVERIFY(accents.startsWith(in));
-        QCOMPARE(in.size() % 4, 0); // whole faces and whole accented letters only
-        QCOMPARE(in.size(), 16380);
+        prepare(target); // "Orvalleda" with "valle" selected: four characters stay
+        const QString filler(forms::pasting::maxLength - 4 - 1, QLatin1Char('a'));
+        QGuiApplication::clipboard()->setText(filler + across + QStringLiteral("zzz"));
+        QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(textOf(target), QStringLiteral("Or") + filler + QStringLiteral("da"));
     }
 
     // An input method that commits nothing changes nothing; one that commits text

@@ -22,9 +22,10 @@ class QTextEdit;
 // the selection when there is nothing to paste), so the boxes send them all here.
 namespace forms::pasting {
 
-// Pastes never make a box longer than this; past it every key press in the box would
-// lay out the whole text again, for seconds. Typing and Text are not limited.
-inline constexpr qsizetype maxLength = 16 * 1024;
+// Every key press in a box lays its whole text out again: a few milliseconds at this
+// length, seconds at ten megabytes. So a paste fills a box up to here and no further;
+// typing and Text are not limited.
+inline constexpr qsizetype maxLength = 4 * 1024;
 
 // The plain text that data brings into a box now holding `length` characters of which
 // `replaced` are selected: the data's text, cut at a character boundary so that the
