@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
-#include <QStringDecoder>
 #include <QTextBoundaryFinder>
 #include <QTextEdit>
 
@@ -17,29 +16,20 @@ namespace forms::pasting {
 
 namespace {
 
-// Strict UTF-8: bytes that do not decode give no text at all. Qt's X11 clipboard
-// decodes an UTF8_STRING offer itself and hands over U+FFFD for each bad byte, so a
-// replacement character counts as a failed decode too.
-std::optional<QString> decodedText(const QByteArray& bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError() || text.contains(QChar::ReplacementCharacter))
-        return std::nullopt;
-    return text;
-}
-
 // The longest start of the text that fits the room without splitting a character
 // (a surrogate pair, or a letter and its combining accents).
 QString cutToFit(const QString& text, qsizetype room)
 {
     if (text.size() <= room)
         return text;
-    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, text);
+    // Whether `room` is a boundary depends on what comes before it and on the one
+    // character at it, not on the megabytes that may follow.
+    const QString head = text.left(room + 1);
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, head);
     boundaries.setPosition(room);
     if (!boundaries.isAtBoundary())
         boundaries.toPreviousBoundary();
-    return text.left(std::max<qsizetype>(boundaries.position(), 0));
+    return head.left(std::max<qsizetype>(boundaries.position(), 0));
 }
 
 qsizetype selectedLength(const QLineEdit& box)
@@ -87,17 +77,18 @@ std::optional<QString> textFrom(const QMimeData* data, qsizetype length, qsizety
 {
     if (!data)
         return std::nullopt;
-    std::optional<QString> text;
-    for (const QString& format : {QStringLiteral("text/plain;charset=utf-8"), QStringLiteral("text/plain")}) {
-        if (data->hasFormat(format)) {
-            text = decodedText(data->data(format));
-            break;
-        }
-    }
-    const qsizetype room = maxLength - (length - replaced);
-    if (!text || text->isEmpty() || room <= 0)
+    // Only an offer of plain text counts: QMimeData::text() would also make text of a
+    // file list. Qt decodes bytes that are not UTF-8 to U+FFFD (its X11 clipboard does
+    // so before the data reaches us), so a replacement character means a failed decode.
+    if (!data->hasFormat(QStringLiteral("text/plain")) && !data->hasFormat(QStringLiteral("text/plain;charset=utf-8")))
         return std::nullopt;
-    QString fitting = cutToFit(*text, room);
+    const QString text = data->text();
+    if (text.contains(QChar::ReplacementCharacter))
+        return std::nullopt;
+    const qsizetype room = maxLength - (length - replaced);
+    if (text.isEmpty() || room <= 0)
+        return std::nullopt;
+    QString fitting = cutToFit(text, room);
     if (fitting.isEmpty())
         return std::nullopt;
     return fitting;
