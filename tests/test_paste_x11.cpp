@@ -12,6 +12,7 @@
 #include <QClipboard>
 #include <QImage>
 #include <QMimeData>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -182,8 +183,9 @@ class TestPasteX11 : public testing::WindowTestCase {
         QVERIFY(waitFor([&] { return QApplication::focusWidget() == quiz.txtResposta; }));
         QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")}));
         QVERIFY(xdotool({QStringLiteral("type"), QStringLiteral("1924")}));
+        const QPointer<Quiz> open(&quiz); // an unloaded window is deleted soon after
         QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("Return")}));
-        QVERIFY(waitFor([&] { return quiz.isUnloaded(); }));
+        QVERIFY(waitFor([&] { return !open || open->isUnloaded(); }));
     }
 
 private slots:
@@ -216,12 +218,12 @@ private slots:
         QVERIFY(waitFor([&] { return joc.trmDau->Enabled(); }));
         bool played = false;
         QTimer::singleShot(0, [&] {
-            auto* quiz = testing::loadedWindow<Quiz>();
+            const QPointer<Quiz> quiz = testing::loadedWindow<Quiz>();
             QVERIFY(quiz);
             playTheQuiz(*quiz);
             played = !QTest::currentTestFailed();
-            if (!quiz->isUnloaded())
-                quiz->Unload();
+            if (quiz && !quiz->isUnloaded())
+                quiz->Unload(); // a failed step leaves the dialog open: let the game go on
         });
         for (int tick = 0; tick < 10; ++tick)
             joc.trmDau->deliverTick();

@@ -65,10 +65,19 @@ std::unique_ptr<QMimeData> cleanData(const QLineEdit& box, const QDropEvent& eve
     return data;
 }
 
-void answerLike(QDropEvent& event, const QDropEvent& copy)
+// Lets QLineEdit handle the clean copy, and gives its answer to the drag.
+template <class Event>
+void forward(Event& copy, QDropEvent& event, const std::function<void(Event&)>& handle)
 {
+    copy.setDropAction(event.dropAction());
+    handle(copy);
     event.setDropAction(copy.dropAction());
     event.setAccepted(copy.isAccepted());
+}
+
+qsizetype lengthOf(const QTextEdit& box)
+{
+    return box.document()->characterCount() - 1; // without the closing paragraph mark
 }
 
 } // namespace
@@ -153,18 +162,13 @@ void dragMove(const QLineEdit& box, QDragMoveEvent& event, const std::function<v
         event.ignore();
         return;
     }
+    const QPoint at = event.position().toPoint();
     if (event.type() == QEvent::DragEnter) {
-        QDragEnterEvent copy(event.position().toPoint(), event.possibleActions(), data.get(), event.buttons(),
-                             event.modifiers());
-        copy.setDropAction(event.dropAction());
-        handle(copy);
-        answerLike(event, copy);
+        QDragEnterEvent copy(at, event.possibleActions(), data.get(), event.buttons(), event.modifiers());
+        forward<QDragMoveEvent>(copy, event, handle);
     } else {
-        QDragMoveEvent copy(event.position().toPoint(), event.possibleActions(), data.get(), event.buttons(),
-                            event.modifiers());
-        copy.setDropAction(event.dropAction());
-        handle(copy);
-        answerLike(event, copy);
+        QDragMoveEvent copy(at, event.possibleActions(), data.get(), event.buttons(), event.modifiers());
+        forward(copy, event, handle);
     }
 }
 
@@ -176,14 +180,14 @@ void drop(const QLineEdit& box, QDropEvent& event, const std::function<void(QDro
         return;
     }
     QDropEvent copy(event.position(), event.possibleActions(), data.get(), event.buttons(), event.modifiers());
-    copy.setDropAction(event.dropAction());
-    handle(copy);
-    answerLike(event, copy);
+    forward(copy, event, handle);
 }
 
 bool canInsert(const QTextEdit& box, const QMimeData* data)
 {
-    return !box.isReadOnly() && textFrom(data, 0, 0).has_value();
+    const QTextCursor cursor = box.textCursor();
+    return !box.isReadOnly() &&
+           textFrom(data, lengthOf(box), cursor.selectionEnd() - cursor.selectionStart()).has_value();
 }
 
 void insert(QTextEdit& box, const QMimeData* data)
@@ -191,8 +195,7 @@ void insert(QTextEdit& box, const QMimeData* data)
     if (box.isReadOnly())
         return;
     const QTextCursor cursor = box.textCursor();
-    const qsizetype length = box.document()->characterCount() - 1; // without the closing paragraph mark
-    if (auto text = textFrom(data, length, cursor.selectionEnd() - cursor.selectionStart()))
+    if (auto text = textFrom(data, lengthOf(box), cursor.selectionEnd() - cursor.selectionStart()))
         box.insertPlainText(*text);
 }
 
