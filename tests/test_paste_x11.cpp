@@ -101,7 +101,8 @@ class TestPasteX11 : public testing::WindowTestCase {
         QVERIFY(xdotool({QStringLiteral("key"), QStringLiteral("shift+Insert")}));
         QTest::qWait(200);
         expected(before);
-        QVERIFY(clickAt(verdict->viewport(), QPoint(verdict->viewport()->width() - 3, verdict->viewport()->height() - 3), 2));
+        QWidget* surface = verdict->viewport();
+        QVERIFY(clickAt(surface, QPoint(surface->width() - 3, surface->height() - 3), 2)); // past the text
         QTest::qWait(200);
         expected(before);
         QVERIFY(quiz.isVisible());

@@ -135,9 +135,10 @@ private slots:
         QTest::addColumn<QString>("box");
         QTest::addColumn<QString>("commit");
         QTest::addColumn<QString>("expected");
-        for (const char* box : {"answer box", "verdict box"}) {
-            QTest::addRow("%s, empty commit", box) << QString::fromLatin1(box) << QString() << QStringLiteral("Orvalleda");
-            QTest::addRow("%s, a letter", box) << QString::fromLatin1(box) << QStringLiteral("ç") << QStringLiteral("Orçda");
+        for (const char* name : {"answer box", "verdict box"}) {
+            const QString box = QString::fromLatin1(name);
+            QTest::addRow("%s, empty commit", name) << box << QString() << QStringLiteral("Orvalleda");
+            QTest::addRow("%s, a letter", name) << box << QStringLiteral("ç") << QStringLiteral("Orçda");
         }
     }
     void inputMethodCommits()

@@ -134,9 +134,9 @@ private:
             }
             static const testing::Gesture gestures[] = {testing::Gesture::CtrlV, testing::Gesture::ShiftInsert,
                                                         testing::Gesture::MiddleClick, testing::Gesture::Drop};
-            const testing::Content content = testing::allContents[below(std::size(testing::allContents))];
+            const auto content = testing::allContents[below(static_cast<int>(std::size(testing::allContents)))];
             QPointer<QWidget> target(box);
-            testing::perform(gestures[below(std::size(gestures))], box, content);
+            testing::perform(gestures[below(static_cast<int>(std::size(gestures)))], box, content);
             if (target && testing::textOf(target).contains(QChar::ReplacementCharacter))
                 broken("a paste brought U+FFFD into a text box", total_);
         } else if (choice < 66) { // a resize, now and then a very tall one

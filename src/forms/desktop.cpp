@@ -37,7 +37,8 @@ QByteArray displayName()
 {
     const QByteArray display = displayName();
     if (display.isEmpty())
-        std::fprintf(stderr, "garbivolta: no display to open (DISPLAY is not set): the game needs a graphical desktop\n");
+        std::fprintf(stderr,
+                     "garbivolta: no display to open (DISPLAY is not set): the game needs a graphical desktop\n");
     else
         std::fprintf(stderr, "garbivolta: cannot open the display \"%s\": the game needs a graphical desktop\n",
                      display.constData());

@@ -131,7 +131,8 @@ QMimeData* dataFor(Content content)
         break;
     }
     case Content::Files:
-        data->setUrls({QUrl::fromLocalFile(QStringLiteral("/etc/hostname")), QUrl::fromLocalFile(QStringLiteral("/tmp"))});
+        data->setUrls({QUrl::fromLocalFile(QStringLiteral("/etc/hostname")),
+                       QUrl::fromLocalFile(QStringLiteral("/tmp"))});
         break;
     case Content::NotUtf8: data->setData(QStringLiteral("text/plain"), QByteArray("Mart\xed\xff", 6)); break;
     case Content::ReplacementMarks: data->setText(QStringLiteral("Mart\uFFFD\uFFFD")); break;
