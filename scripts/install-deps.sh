@@ -11,7 +11,7 @@ packages=(
     cmake ninja-build g++ make pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libvulkan-dev libxcb1-dev
     fonts-liberation fonts-dejavu-core
-    xvfb xauth openbox xdotool x11-utils
+    xvfb xauth openbox xdotool x11-utils xclip
 )
 if [ "${1:-}" = --render ]; then
     # rsvg-convert draws the SVG sources; convert and montage write JPEG, BMP and the sheet.
