@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the Debian packages that building, running and testing need, make and the
 # compiler included, so it runs before make is there. Silent when everything is already
 # there; uses sudo when not run as root.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-2.0-or-later
 # Renders the picture sources (assets/svg/*.svg) into the files the build embeds
 # (assets/pictures/): board pictures as JPEG, the cover as an uncompressed 24-bit
 # BMP, each at 1x (82 x 123) and 2x (164 x 246); and the program's icon from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // The board path: where the token stands on every square, which squares ask a
 // question or end the game, and which picture lies under each.
 #include "game/board.h"

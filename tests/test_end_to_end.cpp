@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 // Whole games played as a player plays them: real key presses and mouse clicks, the real
 // 10 ms timers and the real random generator, from the cover to the program's end. On a
 // real X server a second game is driven by real X input (xdotool) and checks what the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
 #include "quiz/frmpreguntesrespostes.h"
 
 #include "forms/services.h"
