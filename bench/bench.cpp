@@ -35,7 +35,10 @@ public:
     std::function<float()> draw;
     float Rnd() override { return draw ? draw() : real_.Rnd(); }
     void Randomize() override { real_.Randomize(); }
-    void Beep() override { QApplication::beep(); }
+    // The desktop's event sound once loaded (openSound), else the X bell.
+    void Beep() override { real_.Beep(); }
+    void openSound() { real_.openSound(); }
+    bool soundIsOpen() const { return real_.soundIsOpen(); }
     [[noreturn]] void end(int status) override
     {
         if (onEnd)
@@ -153,6 +156,25 @@ void benchRoll(BenchServices& services)
     rows.push_back({"cost of one roll tick",
                     QStringLiteral("%1 us").arg(static_cast<double>(clock.nsecsElapsed()) / 1e3 / ticks, 0, 'f', 2),
                     QStringLiteral("well under 10 ms")});
+
+    // The same tick with the event sound on, paced as in a roll: the sound server's
+    // cache has the sound, so a play is one short request.
+    services.openSound();
+    std::vector<double> soundTicks;
+    for (int i = 0; i < 100; ++i) {
+        joc.comptador = 0;
+        QElapsedTimer tick;
+        tick.start();
+        joc.trmDau_Timer();
+        soundTicks.push_back(static_cast<double>(tick.nsecsElapsed()) / 1e6);
+        QElapsedTimer pause;
+        pause.start();
+        while (pause.elapsed() < 10)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    rows.push_back({services.soundIsOpen() ? "cost of one roll tick, event sound on, median"
+                                           : "cost of one roll tick, no sound server (X bell), median",
+                    QStringLiteral("%1 ms").arg(median(soundTicks), 0, 'f', 2), QStringLiteral("under 1 ms")});
 
     // Idle: the game waits for a throw; nothing should tick.
     EventCounter timers(QEvent::Timer, nullptr);

@@ -8,6 +8,9 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libvulkan-dev
     fonts-liberation fonts-dejavu-core
     xvfb xauth openbox
+    libcanberra-dev libcanberra-pulse sound-theme-freedesktop libxcb1-dev qt6-translations-l10n
+    pulseaudio pulseaudio-utils
+    appstream desktop-file-utils dpkg-dev
 )
 
 missing=()

@@ -7,6 +7,7 @@
 
 int main(int argc, char* argv[])
 {
+    forms::installMessageHandler();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("garbivolta"));
     QApplication::setDesktopFileName(QStringLiteral("cat.orvalleda.garbivolta"));

@@ -1,0 +1,123 @@
+// The beep is the desktop's event sound played through a real sound server: one roll
+// plays it ten times; with no server the game rolls in silence and prints nothing.
+#include "game/frmjoc.h"
+#include "support/game.h"
+#include "support/testing.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Child: the program's own start (message handler, real services with the event sound
+// loaded), one roll by the button, then a quiet exit once its beeps have had time to sound.
+int oneRoll()
+{
+    forms::installMessageHandler();
+    forms::Runtime runtime;
+    frmJoc& joc = testing::startGame();
+    QTimer::singleShot(50, &joc, [&joc] { QTest::mouseClick(joc.cmdLlençarDau, Qt::LeftButton); });
+    QTimer::singleShot(700, [] {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    });
+    QCoreApplication::exec();
+    return 3;
+}
+const testing::RegisterScenario oneRollScenario("one-roll", oneRoll);
+
+// A private PulseAudio with a null sink, reached through its own runtime directory.
+class SoundServer {
+public:
+    SoundServer()
+    {
+        qputenv("XDG_RUNTIME_DIR", runtimeDir_.path().toLocal8Bit());
+        QFile::setPermissions(runtimeDir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        daemon_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        daemon_.start(QStringLiteral("pulseaudio"),
+                      {QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"), QStringLiteral("-n"),
+                       QStringLiteral("--log-level=0"), QStringLiteral("--load=module-null-sink sink_name=nul"),
+                       QStringLiteral("--load=module-native-protocol-unix")});
+        daemon_.setStandardErrorFile(QProcess::nullDevice());
+        for (int i = 0; i < 100 && !ready(); ++i)
+            QTest::qWait(50);
+    }
+    ~SoundServer()
+    {
+        daemon_.terminate();
+        daemon_.waitForFinished(5000);
+    }
+    bool ready()
+    {
+        if (daemon_.state() != QProcess::Running)
+            return false;
+        QProcess info;
+        info.start(QStringLiteral("pactl"), {QStringLiteral("info")});
+        return info.waitForFinished() && info.exitStatus() == QProcess::NormalExit && info.exitCode() == 0;
+    }
+
+private:
+    QTemporaryDir runtimeDir_;
+    QProcess daemon_;
+};
+
+} // namespace
+
+class TestSound : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        for (const char* tool : {"pulseaudio", "pactl"})
+            QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(),
+                     qPrintable(QStringLiteral("%1 is missing (scripts/install-deps.sh installs it)").arg(tool)));
+        // A client must never start a server of its own behind the test's back.
+        QVERIFY(clientConfig_.open());
+        clientConfig_.write("autospawn = no\n");
+        clientConfig_.flush();
+        qputenv("PULSE_CLIENTCONFIG", clientConfig_.fileName().toLocal8Bit());
+    }
+
+    void aRollIsHeardTenTimes()
+    {
+        SoundServer server;
+        QVERIFY2(server.ready(), "pulseaudio did not start");
+        // Each play of the event sound is a new sink input on the server.
+        QProcess events;
+        events.start(QStringLiteral("pactl"), {QStringLiteral("subscribe")});
+        QVERIFY(events.waitForStarted());
+        QTest::qWait(300);
+
+        const testing::ChildResult child = testing::runChild("one-roll");
+        QTest::qWait(300);
+        events.terminate();
+        events.waitForFinished();
+        QCOMPARE(child.output, QByteArray());
+        QCOMPARE(child.exitCode, 0);
+        QCOMPARE(events.readAllStandardOutput().count("Event 'new' on sink-input"), 10);
+    }
+
+    void withNoSoundServerARollIsSilentAndSaysNothing()
+    {
+        QTemporaryDir empty;
+        qputenv("XDG_RUNTIME_DIR", empty.path().toLocal8Bit());
+        const testing::ChildResult child = testing::runChild("one-roll");
+        QCOMPARE(child.output, QByteArray());
+        QCOMPARE(child.exitCode, 0);
+        QVERIFY(!child.crashed);
+    }
+
+private:
+    QTemporaryFile clientConfig_;
+};
+
+GARBIVOLTA_TEST_MAIN(TestSound)
+#include "test_sound.moc"
