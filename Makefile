@@ -1,5 +1,5 @@
 # Two commands do everything on a fresh Debian 12 machine: `make run` and `make test`.
-.PHONY: all deps build build-sanitize run test bench clean
+.PHONY: all deps build build-sanitize run test bench package clean
 
 all: build
 
@@ -28,6 +28,9 @@ test: build build-sanitize
 
 bench: build
 	@build/bench/garbivolta_bench
+
+package: build
+	@cd build && cpack
 
 clean:
 	rm -rf build build-sanitize
