@@ -1,10 +1,11 @@
 // The beep is the desktop's event sound played through a real sound server: one roll
-// plays it ten times; with no server the game rolls in silence and prints nothing.
+// plays it ten times and is heard; with no server the game rolls in silence and prints nothing.
 #include "game/frmjoc.h"
 #include "support/game.h"
 #include "support/testing.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -76,7 +77,7 @@ class TestSound : public QObject {
 private slots:
     void initTestCase()
     {
-        for (const char* tool : {"pulseaudio", "pactl"})
+        for (const char* tool : {"pulseaudio", "pactl", "parec"})
             QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(),
                      qPrintable(QStringLiteral("%1 is missing (scripts/install-deps.sh installs it)").arg(tool)));
         // A client must never start a server of its own behind the test's back.
@@ -90,19 +91,42 @@ private slots:
     {
         SoundServer server;
         QVERIFY2(server.ready(), "pulseaudio did not start");
-        // Each play of the event sound is a new sink input on the server.
+        // Each play of the event sound is a new sink input on the server, and what the
+        // sink plays shows on its monitor. The recorder hands its samples over in
+        // fragments: wait until they flow before the roll, and for the roll's after it.
         QProcess events;
         events.start(QStringLiteral("pactl"), {QStringLiteral("subscribe")});
-        QVERIFY(events.waitForStarted());
-        QTest::qWait(300);
+        QTemporaryFile recording;
+        QVERIFY(recording.open());
+        QProcess recorder;
+        recorder.setStandardOutputFile(recording.fileName());
+        recorder.start(QStringLiteral("parec"),
+                       {QStringLiteral("-d"), QStringLiteral("nul.monitor"), QStringLiteral("--format=s16le"),
+                        QStringLiteral("--rate=48000"), QStringLiteral("--channels=1"),
+                        QStringLiteral("--latency-msec=10")});
+        QVERIFY(events.waitForStarted() && recorder.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(recording.fileName()).size() > 0, 10000);
 
         const testing::ChildResult child = testing::runChild("one-roll");
-        QTest::qWait(300);
-        events.terminate();
-        events.waitForFinished();
         QCOMPARE(child.output, QByteArray());
         QCOMPARE(child.exitCode, 0);
+        const qint64 heard = QFileInfo(recording.fileName()).size();
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo(recording.fileName()).size() > heard + 48000, 10000); // a second more
+        recorder.terminate();
+        events.terminate();
+        recorder.waitForFinished();
+        events.waitForFinished();
         QCOMPARE(events.readAllStandardOutput().count("Event 'new' on sink-input"), 10);
+
+        QFile samples(recording.fileName());
+        QVERIFY(samples.open(QIODevice::ReadOnly));
+        const QByteArray pcm = samples.readAll();
+        const auto* sample = reinterpret_cast<const qint16*>(pcm.constData());
+        int loud = 0;
+        for (qsizetype i = 0; i < pcm.size() / 2; ++i)
+            loud += std::abs(sample[i]) > 1000;
+        // The bell lasts 140 ms; ten of them, 10 ms apart, overlap into one longer sound.
+        QVERIFY2(loud > 48000 / 10, qPrintable(QStringLiteral("%1 loud samples on the monitor").arg(loud)));
     }
 
     void withNoSoundServerARollIsSilentAndSaysNothing()
