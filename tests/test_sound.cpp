@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -41,12 +42,12 @@ public:
     {
         qputenv("XDG_RUNTIME_DIR", runtimeDir_.path().toLocal8Bit());
         QFile::setPermissions(runtimeDir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        daemon_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        daemon_.setStandardOutputFile(QProcess::nullDevice());
+        daemon_.setStandardErrorFile(QProcess::nullDevice()); // it warns that it runs as root
         daemon_.start(QStringLiteral("pulseaudio"),
                       {QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"), QStringLiteral("-n"),
-                       QStringLiteral("--log-level=0"), QStringLiteral("--load=module-null-sink sink_name=nul"),
+                       QStringLiteral("--load=module-null-sink sink_name=nul"),
                        QStringLiteral("--load=module-native-protocol-unix")});
-        daemon_.setStandardErrorFile(QProcess::nullDevice());
         for (int i = 0; i < 100 && !ready(); ++i)
             QTest::qWait(50);
     }
@@ -127,6 +128,29 @@ private slots:
             loud += std::abs(sample[i]) > 1000;
         // The bell lasts 140 ms; ten of them, 10 ms apart, overlap into one longer sound.
         QVERIFY2(loud > 48000 / 10, qPrintable(QStringLiteral("%1 loud samples on the monitor").arg(loud)));
+    }
+
+    // The beep goes to the sound server when there is one; otherwise it stays the X bell.
+    void whereTheBeepGoes_data()
+    {
+        QTest::addColumn<bool>("server");
+        QTest::newRow("a sound server") << true;
+        QTest::newRow("no sound server") << false;
+    }
+    void whereTheBeepGoes()
+    {
+        QFETCH(bool, server);
+        std::optional<SoundServer> running;
+        QTemporaryDir empty;
+        if (server) {
+            running.emplace();
+            QVERIFY2(running->ready(), "pulseaudio did not start");
+        } else {
+            qputenv("XDG_RUNTIME_DIR", empty.path().toLocal8Bit());
+        }
+        forms::SystemServices services;
+        services.openSound();
+        QCOMPARE(services.soundIsOpen(), server);
     }
 
     void withNoSoundServerARollIsSilentAndSaysNothing()
