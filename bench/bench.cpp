@@ -158,23 +158,34 @@ void benchRoll(BenchServices& services)
                     QStringLiteral("well under 10 ms")});
 
     // The same tick with the event sound on, paced as in a roll: the sound server's
-    // cache has the sound, so a play is one short request.
+    // cache has the sound, so a play is one short request, made off this thread. The
+    // beep's own share of the tick is measured apart.
     services.openSound();
-    std::vector<double> soundTicks;
-    for (int i = 0; i < 100; ++i) {
+    const auto paced = [](const std::function<void()>& step) {
+        std::vector<double> ms;
+        for (int i = 0; i < 100; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            step();
+            ms.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+            QElapsedTimer pause;
+            pause.start();
+            while (pause.elapsed() < 10)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        }
+        return median(ms);
+    };
+    const double soundTick = paced([&joc] {
         joc.comptador = 0;
-        QElapsedTimer tick;
-        tick.start();
         joc.trmDau_Timer();
-        soundTicks.push_back(static_cast<double>(tick.nsecsElapsed()) / 1e6);
-        QElapsedTimer pause;
-        pause.start();
-        while (pause.elapsed() < 10)
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
-    }
-    rows.push_back({services.soundIsOpen() ? "cost of one roll tick, event sound on, median"
-                                           : "cost of one roll tick, no sound server (X bell), median",
-                    QStringLiteral("%1 ms").arg(median(soundTicks), 0, 'f', 2), QStringLiteral("under 1 ms")});
+    });
+    const double beep = paced([] { forms::Beep(); });
+    const bool heard = services.soundIsOpen();
+    rows.push_back({heard ? "cost of one roll tick, event sound on, median"
+                          : "cost of one roll tick, no sound server (X bell), median",
+                    QStringLiteral("%1 ms").arg(soundTick, 0, 'f', 2), QStringLiteral("under 1 ms")});
+    rows.push_back({heard ? "... of which the beep (event sound request)" : "... of which the beep (X bell)",
+                    QStringLiteral("%1 us").arg(beep * 1e3, 0, 'f', 1), QString()});
 
     // Idle: the game waits for a throw; nothing should tick.
     EventCounter timers(QEvent::Timer, nullptr);
