@@ -9,7 +9,7 @@ packages=(
     fonts-liberation fonts-dejavu-core
     xvfb xauth openbox
     libcanberra-dev libcanberra-pulse sound-theme-freedesktop libxcb1-dev qt6-translations-l10n
-    pulseaudio pulseaudio-utils
+    pulseaudio pulseaudio-utils xsettingsd
     appstream desktop-file-utils dpkg-dev
 )
 

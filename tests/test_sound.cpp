@@ -1,5 +1,6 @@
 // The beep is the desktop's event sound played through a real sound server: one roll
-// plays it ten times and is heard; with no server the game rolls in silence and prints nothing.
+// plays it ten times and is heard, unless the desktop has event sounds switched off; with no server the game rolls in silence and prints nothing.
+#include "forms/desktopsettings.h"
 #include "game/frmjoc.h"
 #include "support/game.h"
 #include "support/testing.h"
@@ -70,6 +71,29 @@ private:
     QProcess daemon_;
 };
 
+// A desktop settings manager (XSETTINGS) on the test's X server, publishing the settings.
+class SettingsManager {
+public:
+    explicit SettingsManager(const QByteArray& settings)
+    {
+        config_.open();
+        config_.write(settings);
+        config_.flush();
+        process_.setStandardErrorFile(QProcess::nullDevice());
+        process_.start(QStringLiteral("xsettingsd"), {QStringLiteral("-c"), config_.fileName()});
+    }
+    ~SettingsManager()
+    {
+        process_.terminate();
+        process_.waitForFinished(5000);
+    }
+    bool started() { return process_.waitForStarted(); }
+
+private:
+    QTemporaryFile config_;
+    QProcess process_;
+};
+
 } // namespace
 
 class TestSound : public QObject {
@@ -78,7 +102,8 @@ class TestSound : public QObject {
 private slots:
     void initTestCase()
     {
-        for (const char* tool : {"pulseaudio", "pactl", "parec"})
+        QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb")); // the desktop's settings are X's
+        for (const char* tool : {"pulseaudio", "pactl", "parec", "xsettingsd"})
             QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(),
                      qPrintable(QStringLiteral("%1 is missing (scripts/install-deps.sh installs it)").arg(tool)));
         // A client must never start a server of its own behind the test's back.
@@ -88,8 +113,32 @@ private slots:
         qputenv("PULSE_CLIENTCONFIG", clientConfig_.fileName().toLocal8Bit());
     }
 
+    // The desktop's settings as its settings manager publishes them, empty for none.
+    void aRollIsHeardTenTimes_data()
+    {
+        QTest::addColumn<QByteArray>("desktopSettings");
+        QTest::addColumn<QString>("theme");
+        QTest::addColumn<int>("plays");
+        QTest::newRow("no settings manager") << QByteArray() << QString() << 10;
+        QTest::newRow("event sounds on, freedesktop theme")
+            << QByteArray("Net/EnableEventSounds 1\nNet/SoundThemeName \"freedesktop\"\n")
+            << QStringLiteral("freedesktop") << 10;
+        QTest::newRow("event sounds switched off") << QByteArray("Net/EnableEventSounds 0\n") << QString() << 0;
+    }
     void aRollIsHeardTenTimes()
     {
+        QFETCH(QByteArray, desktopSettings);
+        QFETCH(QString, theme);
+        QFETCH(int, plays);
+        std::optional<SettingsManager> manager;
+        if (!desktopSettings.isEmpty()) {
+            manager.emplace(desktopSettings);
+            QVERIFY2(manager->started(), "xsettingsd did not start");
+            // What the game will read, once the manager has taken its place.
+            QTRY_VERIFY_WITH_TIMEOUT(forms::desktopSoundSettings().eventSounds == (plays > 0) &&
+                                         forms::desktopSoundSettings().theme == theme,
+                                     5000);
+        }
         SoundServer server;
         QVERIFY2(server.ready(), "pulseaudio did not start");
         // Each play of the event sound is a new sink input on the server, and what the
@@ -117,7 +166,7 @@ private slots:
         events.terminate();
         recorder.waitForFinished();
         events.waitForFinished();
-        QCOMPARE(events.readAllStandardOutput().count("Event 'new' on sink-input"), 10);
+        QCOMPARE(events.readAllStandardOutput().count("Event 'new' on sink-input"), plays);
 
         QFile samples(recording.fileName());
         QVERIFY(samples.open(QIODevice::ReadOnly));
@@ -127,7 +176,10 @@ private slots:
         for (qsizetype i = 0; i < pcm.size() / 2; ++i)
             loud += std::abs(sample[i]) > 1000;
         // The bell lasts 140 ms; ten of them, 10 ms apart, overlap into one longer sound.
-        QVERIFY2(loud > 48000 / 10, qPrintable(QStringLiteral("%1 loud samples on the monitor").arg(loud)));
+        if (plays > 0)
+            QVERIFY2(loud > 48000 / 10, qPrintable(QStringLiteral("%1 loud samples on the monitor").arg(loud)));
+        else
+            QCOMPARE(loud, 0);
     }
 
     // The beep goes to the sound server when there is one; otherwise it stays the X bell.

@@ -7,9 +7,9 @@ namespace forms {
 // The desktop's own event sound for a beep: "bell-window-system" from the user's
 // freedesktop sound theme, played through the sound server (PulseAudio, or PipeWire in
 // its place) by libcanberra, so that it follows the theme and the desktop's switch for
-// event sounds. Opening connects to the server and loads the sound into its cache once.
-// A play waits for the server's answer, which takes milliseconds, so plays are handed to
-// a thread of their own and a beep costs the caller next to nothing.
+// event sounds. A thread of its own connects to the server, loads the sound into the
+// server's cache once, and then makes the plays: each waits for the server's answer,
+// which takes milliseconds, so a beep costs the caller next to nothing.
 class EventSound {
 public:
     EventSound();
@@ -18,9 +18,10 @@ public:
     EventSound& operator=(const EventSound&) = delete;
 
     // Whether beeps go to the sound server: it took the connection and has the sound
-    // (or the desktop switched event sounds off, and beeps are rightly silent).
+    // (or the desktop switched event sounds off, and beeps are rightly silent). Waits
+    // for the connection to be made or refused.
     bool isOpen() const;
-    // Asks for one play; returns at once.
+    // Asks for one play, once open; returns at once.
     void play();
 
 private:
