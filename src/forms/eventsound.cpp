@@ -99,15 +99,16 @@ bool EventSound::isOpen() const
     return player_->state == Player::State::Open;
 }
 
-void EventSound::play()
+bool EventSound::play()
 {
     {
         std::lock_guard lock(player_->mutex);
         if (player_->state != Player::State::Open)
-            return;
+            return false;
         ++player_->pending;
     }
     player_->changed.notify_all();
+    return true;
 }
 
 } // namespace forms

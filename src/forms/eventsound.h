@@ -21,8 +21,9 @@ public:
     // (or the desktop switched event sounds off, and beeps are rightly silent). Waits
     // for the connection to be made or refused.
     bool isOpen() const;
-    // Asks for one play, once open; returns at once.
-    void play();
+    // Asks for one play and returns at once; false, and nothing played, while the
+    // connection is still being made or was refused.
+    bool play();
 
 private:
     struct Player;

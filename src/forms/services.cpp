@@ -83,9 +83,8 @@ bool SystemServices::soundIsOpen() const
 
 void SystemServices::Beep()
 {
-    if (sound_ && sound_->isOpen())
-        sound_->play();
-    else
+    // Never waits for the sound server: while it is still being reached, the X bell.
+    if (!sound_ || !sound_->play())
         QApplication::beep();
 }
 
@@ -134,8 +133,8 @@ void installMessageHandler()
     qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
         if (message.startsWith(QLatin1String("QStandardPaths: ")))
             return;
-        QString line = message.simplified();
-        std::fprintf(stderr, "garbivolta: %s\n", qPrintable(line));
+        // One line each, whatever the message holds.
+        std::fprintf(stderr, "garbivolta: %s\n", qPrintable(message.simplified()));
     });
 }
 
