@@ -1,5 +1,6 @@
 // The beep is the desktop's event sound played through a real sound server: one roll
-// plays it ten times and is heard, unless the desktop has event sounds switched off; with no server the game rolls in silence and prints nothing.
+// plays it ten times and is heard, unless the desktop has event sounds switched off;
+// with no server the game rolls in silence and prints nothing.
 #include "forms/desktopsettings.h"
 #include "game/frmjoc.h"
 #include "support/game.h"
