@@ -6,9 +6,13 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
+#include <QWindow>
+#include <qdrawutil.h>
 
 #include <xcb/xcb.h>
 
@@ -16,6 +20,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 namespace forms {
 
@@ -31,10 +36,21 @@ std::vector<Form*>& liveWindows()
 // return at once, so only the start-up run may end it.
 bool mainLoopRunning = false;
 
+// Window managers on X honour the hints for a title with no buttons unevenly: openbox,
+// for one, keeps close and minimise for every normal window whatever it is told. A splash
+// window gets neither frame nor buttons from any of them and can still be moved, so on X
+// the window takes that type and draws its title bar and border itself.
+bool drawsOwnFrame(BorderStyle border)
+{
+    return border == BorderStyle::FixedSingleNoControlBox && QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
 Qt::WindowFlags flagsFor(BorderStyle border)
 {
     switch (border) {
     case BorderStyle::FixedSingleNoControlBox:
+        if (drawsOwnFrame(border))
+            return Qt::SplashScreen | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
         return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     case BorderStyle::Sizable:
         break;
@@ -68,6 +84,69 @@ void askForTitleOnly(QWidget& window)
     std::free(atom);
 }
 
+// The frame the window draws for itself, in pixels: a raised edge all round and a
+// caption bar above the client area, as the desktop draws a fixed single frame.
+constexpr int frameEdge = 3;
+constexpr int captionHeight = 18;
+
+// The title bar of a window that draws its own frame: the caption in the desktop's
+// title colours, and dragging it moves the window.
+class CaptionBar : public QWidget {
+public:
+    explicit CaptionBar(QWidget& window) : QWidget(&window)
+    {
+        setObjectName(QStringLiteral("captionBar"));
+        setFocusPolicy(Qt::NoFocus);
+        QFont font = QApplication::font();
+        font.setBold(true);
+        setFont(font);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        // The desktop's palette, not the window's: the window's back colour is its own.
+        const QPalette desktop = QGuiApplication::palette();
+        const bool active = isActiveWindow();
+        QPainter painter(this);
+        painter.fillRect(rect(), desktop.color(active ? QPalette::Highlight : QPalette::Dark));
+        painter.setPen(desktop.color(active ? QPalette::HighlightedText : QPalette::Midlight));
+        const QRect text = rect().adjusted(3, 0, -3, 0);
+        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(window()->windowTitle(), Qt::ElideRight, text.width()));
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        if (event->button() != Qt::LeftButton)
+            return;
+        // The window manager moves the window if it can; otherwise it follows the pointer.
+        QWindow* handle = window()->windowHandle();
+        grab_ = handle && handle->startSystemMove() ? std::nullopt
+                                                     : std::optional(event->globalPosition().toPoint() - window()->pos());
+    }
+
+    void mouseMoveEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        if (grab_ && (event->buttons() & Qt::LeftButton))
+            window()->move(event->globalPosition().toPoint() - *grab_);
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        event->accept();
+        grab_.reset();
+    }
+
+    // A fixed window has nothing to maximise, and the window's own events are for its client area.
+    void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
+
+private:
+    std::optional<QPoint> grab_;
+};
+
 } // namespace
 
 Form::Form(const FormDesign& design) : QWidget(nullptr, flagsFor(design.border))
@@ -79,7 +158,13 @@ Form::Form(const FormDesign& design) : QWidget(nullptr, flagsFor(design.border))
     setBackColor(*this, design.backColor);
     setForeColor(*this, design.foreColor);
     const QSize client(pixels(design.clientWidth), pixels(design.clientHeight));
-    if (design.border == BorderStyle::FixedSingleNoControlBox) {
+    if (drawsOwnFrame(design.border)) {
+        // Controls stand in the contents rectangle, so their places stay the design's.
+        setContentsMargins(frameEdge, frameEdge + captionHeight, frameEdge, frameEdge);
+        captionBar_ = new CaptionBar(*this);
+        captionBar_->setGeometry(frameEdge, frameEdge, client.width(), captionHeight);
+        setFixedSize(client.grownBy(contentsMargins()));
+    } else if (design.border == BorderStyle::FixedSingleNoControlBox) {
         setFixedSize(client);
     } else {
         // Qt would let a window shrink to nothing, and take it off the screen with an
@@ -197,6 +282,8 @@ void Form::showEvent(QShowEvent* event)
 
 void Form::changeEvent(QEvent* event)
 {
+    if (captionBar_ && (event->type() == QEvent::ActivationChange || event->type() == QEvent::WindowTitleChange))
+        captionBar_->update();
     // A window with no minimise button cannot be minimised; if the desktop does it
     // anyway (a key, a taskbar), the window comes straight back rather than leave
     // nothing on the screen.
@@ -215,6 +302,24 @@ void Form::closeEvent(QCloseEvent* event)
     if (modal && modal != this)
         return;
     Unload();
+}
+
+void Form::paintEvent(QPaintEvent* event)
+{
+    QWidget::paintEvent(event);
+    if (!captionBar_)
+        return;
+    // A raised edge: light outside top and left, shadow outside bottom and right, then
+    // the face colour up to the client area.
+    const QPalette desktop = QGuiApplication::palette();
+    QPainter painter(this);
+    QRect edge = rect();
+    qDrawShadePanel(&painter, edge, desktop, false, 1, nullptr);
+    edge.adjust(1, 1, -1, -1);
+    qDrawShadePanel(&painter, edge, desktop, false, 1, nullptr);
+    edge.adjust(1, 1, -1, -1);
+    painter.setPen(desktop.color(QPalette::Button));
+    painter.drawRect(edge.adjusted(0, 0, -1, -1));
 }
 
 void Form::placeOnScreen()
