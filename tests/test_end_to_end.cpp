@@ -233,16 +233,33 @@ float drawForSlot(int slot)
     return (static_cast<float>(slot - 1) + 0.5f) / 10.0f;
 }
 
+// A child's run time on a real desktop: real timers, and End really ends the program.
+struct RealDesktop {
+    RealDesktop()
+    {
+        services.useRealTimers = true;
+        services.realEnd = true;
+    }
+    testing::ScriptedServices services;
+    forms::Runtime runtime{&services};
+};
+
+frmportada* cover()
+{
+    return testing::loadedWindow<frmportada>();
+}
+
+frmJoc* joc()
+{
+    return testing::loadedWindow<frmJoc>();
+}
+
 // Child: one game on a real desktop, by real keys and pointer only; each check it passes
 // is a line on stdout.
 int platformByRealInput()
 {
-    testing::ScriptedServices services;
-    services.useRealTimers = true;
-    services.realEnd = true;
-    forms::Runtime runtime(&services);
-    auto cover = [] { return testing::loadedWindow<frmportada>(); };
-    auto joc = [] { return testing::loadedWindow<frmJoc>(); };
+    RealDesktop desktop;
+    testing::ScriptedServices& services = desktop.services;
     auto quiz = [] { return testing::loadedWindow<frmPreguntesRespostes>(); };
     auto victory = [] { return testing::loadedWindow<frmMoviment>(); };
     auto rollOf = [&services](int face) {
@@ -495,12 +512,7 @@ const testing::RegisterScenario platformByRealInputScenario("platform-by-real-in
 // game window closed by the window manager's close key.
 int coverByAccessKey()
 {
-    testing::ScriptedServices services;
-    services.useRealTimers = true;
-    services.realEnd = true;
-    forms::Runtime runtime(&services);
-    auto cover = [] { return testing::loadedWindow<frmportada>(); };
-    auto joc = [] { return testing::loadedWindow<frmJoc>(); };
+    RealDesktop desktop;
     Script script({
         {"the cover, active, on its button", [&] {
              if (!cover() || !cover()->isActiveWindow() || QApplication::focusWidget() != cover()->Command1)

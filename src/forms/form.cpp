@@ -38,8 +38,8 @@ bool mainLoopRunning = false;
 
 // Window managers on X honour the hints for a title with no buttons unevenly: openbox,
 // for one, keeps close and minimise for every normal window whatever it is told. A splash
-// window gets neither frame nor buttons from any of them and can still be moved, so on X
-// the window takes that type and draws its title bar and border itself.
+// window is one they leave unframed, with no buttons, and still let move, so on X the
+// window takes that type and draws its title bar and border itself.
 bool drawsOwnFrame(BorderStyle border)
 {
     return border == BorderStyle::FixedSingleNoControlBox && QGuiApplication::platformName() == QLatin1String("xcb");
