@@ -11,7 +11,6 @@
 #include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
-#include <QWindow>
 #include <qdrawutil.h>
 
 #include <xcb/xcb.h>
@@ -119,12 +118,10 @@ protected:
     void mousePressEvent(QMouseEvent* event) override
     {
         event->accept();
-        if (event->button() != Qt::LeftButton)
-            return;
-        // The window manager moves the window if it can; otherwise it follows the pointer.
-        QWindow* handle = window()->windowHandle();
-        grab_ = handle && handle->startSystemMove() ? std::nullopt
-                                                     : std::optional(event->globalPosition().toPoint() - window()->pos());
+        // Not the window manager's move: openbox moves a splash window, metacity and xfwm4
+        // refuse to, and all of them let the window move itself.
+        if (event->button() == Qt::LeftButton)
+            grab_ = event->globalPosition().toPoint() - window()->pos();
     }
 
     void mouseMoveEvent(QMouseEvent* event) override
