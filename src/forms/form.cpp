@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
+#include <string_view>
 
 namespace forms {
 
@@ -48,8 +49,6 @@ Qt::WindowFlags flagsFor(BorderStyle border)
 {
     switch (border) {
     case BorderStyle::FixedSingleNoControlBox:
-        if (drawsOwnFrame(border))
-            return Qt::SplashScreen | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
         return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
     case BorderStyle::Sizable:
         break;
@@ -57,30 +56,42 @@ Qt::WindowFlags flagsFor(BorderStyle border)
     return Qt::Window;
 }
 
+xcb_atom_t internAtom(xcb_connection_t* connection, std::string_view name)
+{
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data()), nullptr);
+    const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+    std::free(reply);
+    return atom;
+}
+
 // Writes the standard Motif hints that ask for a frame with a title and no window menu
 // or buttons, movable only. Qt cannot say this: for a title with no buttons it writes
 // "move and resize" and no decorations at all, and window managers then draw every
-// button. Needs the native window; does nothing off X.
-void askForTitleOnly(QWidget& window)
+// button. Where the window draws its own frame it also takes the splash type, written
+// here: with Qt::SplashScreen, Qt runs pending events inside show() when no event loop
+// runs yet, and a handler could then unload the window while it is being shown. Needs
+// the native window; does nothing off X.
+void askForTitleOnly(QWidget& window, bool unframed)
 {
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (!x11 || !x11->connection())
         return;
     xcb_connection_t* connection = x11->connection();
-    static constexpr char name[] = "_MOTIF_WM_HINTS";
-    xcb_intern_atom_reply_t* atom =
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
-    if (!atom)
-        return;
-    enum : std::uint32_t { hintFunctions = 1, hintDecorations = 2 };
-    enum : std::uint32_t { functionMove = 4 };
-    enum : std::uint32_t { decorationBorder = 2, decorationTitle = 8 };
-    // flags, functions, decorations, input mode, status
-    const std::array<std::uint32_t, 5> hints{hintFunctions | hintDecorations, functionMove,
-                                             decorationBorder | decorationTitle, 0, 0};
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()), atom->atom,
-                        atom->atom, 32, hints.size(), hints.data());
-    std::free(atom);
+    const auto id = static_cast<xcb_window_t>(window.winId());
+    if (const xcb_atom_t motif = internAtom(connection, "_MOTIF_WM_HINTS")) {
+        enum : std::uint32_t { hintFunctions = 1, hintDecorations = 2 };
+        enum : std::uint32_t { functionMove = 4 };
+        enum : std::uint32_t { decorationBorder = 2, decorationTitle = 8 };
+        // flags, functions, decorations, input mode, status
+        const std::array<std::uint32_t, 5> hints{hintFunctions | hintDecorations, functionMove,
+                                                 decorationBorder | decorationTitle, 0, 0};
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, motif, motif, 32, hints.size(), hints.data());
+    }
+    const xcb_atom_t type = internAtom(connection, "_NET_WM_WINDOW_TYPE");
+    const xcb_atom_t splash = internAtom(connection, "_NET_WM_WINDOW_TYPE_SPLASH");
+    if (unframed && type && splash)
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, type, XCB_ATOM_ATOM, 32, 1, &splash);
 }
 
 // The frame the window draws for itself, in pixels: a raised edge all round and a
@@ -273,7 +284,7 @@ void Form::showEvent(QShowEvent* event)
     // The native window exists now and is not yet mapped, so the window manager
     // reads these hints as it frames the window.
     if (border_ == BorderStyle::FixedSingleNoControlBox && !event->spontaneous())
-        askForTitleOnly(*this);
+        askForTitleOnly(*this, captionBar_ != nullptr);
     QWidget::showEvent(event);
 }
 
