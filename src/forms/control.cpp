@@ -2,6 +2,7 @@
 
 #include "forms/form.h"
 
+#include <QAccessible>
 #include <QWidget>
 
 namespace forms {
@@ -41,6 +42,24 @@ void Control::TabIndex(int index)
 {
     if (auto* form = dynamic_cast<Form*>(widget_.window()))
         form->registerTabIndex(&widget_, index);
+}
+
+void Control::AccessibleName(const QString& name)
+{
+    if (widget_.accessibleName() != name)
+        widget_.setAccessibleName(name);
+}
+
+void Control::AccessibleDescription(const QString& description)
+{
+    if (widget_.accessibleDescription() != description)
+        widget_.setAccessibleDescription(description);
+}
+
+void Control::AnnounceName()
+{
+    QAccessibleEvent event(&widget_, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void Control::place()

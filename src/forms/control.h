@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+class QString;
 class QWidget;
 
 namespace forms {
@@ -31,6 +32,14 @@ public:
     bool Visible() const;
 
     void TabIndex(int index);
+
+    // What a screen reader says for the control: a short name and a longer description.
+    // Setting the text it already has tells nobody anything.
+    void AccessibleName(const QString& name);
+    void AccessibleDescription(const QString& description);
+    // Tells assistive technology the name anew although it may be the same, for a
+    // result the player should hear every time (a die that shows the same face again).
+    void AnnounceName();
 
 protected:
     void Resize(int width, int height);

@@ -1,5 +1,6 @@
 #include "forms/services.h"
 
+#include "forms/accessible.h"
 #include "forms/form.h"
 #include "forms/integer.h"
 
@@ -81,6 +82,7 @@ Runtime::Runtime(Services* services) : previous_(current)
     QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
     if (qApp)
         qApp->setQuitOnLastWindowClosed(false);
+    installAccessibility();
 }
 
 Runtime::~Runtime()

@@ -45,6 +45,7 @@ private:
 };
 
 // Installs the run time for the life of the application object: services, fonts,
+// what assistive technology is told about its controls,
 // and the rule that the program ends when its last window is unloaded.
 class Runtime {
 public:
