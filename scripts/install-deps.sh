@@ -8,6 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libvulkan-dev
     fonts-liberation fonts-dejavu-core
     xvfb xauth openbox
+    dbus-daemon at-spi2-core python3-pyatspi xdotool
 )
 
 missing=()

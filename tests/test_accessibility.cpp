@@ -113,7 +113,8 @@ private slots:
                                         << int(QAccessible::Window) << u"GARBIVOLTA: El joc d'Orvalleda"_qs << QString();
         QTest::newRow("banner")
             << Find([] { auto& m = forms::instance<frmMoviment>(); return Target{&m, m.picCercle}; })
-            << int(QAccessible::Pane) << u"Pancarta"_qs << u"Una pancarta vermella que es mou per la finestra"_qs;
+            << int(QAccessible::Pane) << u"Pancarta"_qs
+            << u"Una pancarta vermella que es mou per la finestra i diu «Felicitats, has guanyat!»"_qs;
         QTest::newRow("banner text")
             << Find([] { auto& m = forms::instance<frmMoviment>(); return Target{&m, m.Text1}; })
             << int(QAccessible::EditableText) << u"Text de la pancarta"_qs << QString();

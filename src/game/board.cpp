@@ -70,8 +70,8 @@ constexpr std::array<const char*, pictureCount + 1> files = {
     "church-garden-frame",    // 32
 };
 
-constexpr const char16_t* crest =
-    u"L'escut: un dibuix vermell sobre blanc d'un genet a cavall amb una figura agenollada al costat, sota una corona, dins d'un anell amb lletres";
+constexpr const char16_t* crest = u"L'escut: un dibuix vermell sobre blanc d'un genet a cavall amb una figura "
+                                  u"agenollada al costat, sota una corona, dins d'un anell amb lletres";
 
 // What each picture shows, by picture number, in words a screen reader can say. The
 // pictures under squares 13 and 20 are one photograph, and the words say so.

@@ -62,7 +62,8 @@ frmJoc::frmJoc() : forms::Form(design)
     picCercle->AccessibleName(tokenName(posicio));
 
     cmdLlençarDau = new forms::CommandButton(this, {0, 1920, 1335, 375}, QStringLiteral("Llançar el dau"));
-    cmdLlençarDau->AccessibleDescription(QStringLiteral("Llança el dau i avança la fitxa tantes caselles com punts surtin"));
+    cmdLlençarDau->AccessibleDescription(
+        QStringLiteral("Llança el dau i avança la fitxa tantes caselles com punts surtin"));
     trmDau = new forms::Timer(this, 10, false);
 
     createDie();

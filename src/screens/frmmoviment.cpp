@@ -37,7 +37,8 @@ frmMoviment::frmMoviment() : forms::Form(design)
     picCercle->ForeColor(forms::colours::windowText);
     picCercle->TabIndex(0);
     picCercle->AccessibleName(QStringLiteral("Pancarta"));
-    picCercle->AccessibleDescription(QStringLiteral("Una pancarta vermella que es mou per la finestra"));
+    picCercle->AccessibleDescription(
+        QStringLiteral("Una pancarta vermella que es mou per la finestra i diu «Felicitats, has guanyat!»"));
 
     // Wider than the box: its last 120 twips are clipped away.
     auto* shape = new forms::Shape(picCercle, {0, 0, 6855, 735}, forms::ShapeKind::Rectangle, forms::colours::red);
