@@ -87,8 +87,10 @@ constexpr std::array<const char16_t*, pictureCount + 1> subjects = {
     u"Un edifici blanc i llarg amb una filera d'arcs darrere d'un pati tancat, amb turons al fons", // 8
     u"Un edifici llarg amb les parets vermelles, pilars blancs i un rètol al llarg de la façana", // 9
     u"El poble a la seva vall, entre turons coberts de bosc", // 10
-    u"Un mapa dibuixat d'un districte de costa, una franja verda al llarg d'un mar blau, amb un títol i una llegenda", // 11
-    u"Una casa de pedra en forma de torre quadrada, amb plantes enfiladisses (la mateixa fotografia que la casella 20)", // 12
+    // 11
+    u"Un mapa dibuixat d'un districte de costa, una franja verda al llarg d'un mar blau, amb un títol i una llegenda",
+    // 12
+    u"Una casa de pedra en forma de torre quadrada, amb plantes enfiladisses (la mateixa fotografia que la casella 20)",
     crest, // 13
     u"Una masia antiga de pedra amb finestres petites i un portal en arc", // 14
     u"El capcer emblanquinat d'una capella petita amb un portal de pedra en arc", // 15
