@@ -1,6 +1,7 @@
 """A whole game with the keyboard alone, as a player who cannot use a mouse plays it:
 real key presses through the X server, the screen read over AT-SPI, from the cover to
-the program's end with status 0."""
+the program's end with status 0. Each throw is heard once: one change of the die's
+face, and one of the token's square when it moved."""
 
 import time
 
@@ -74,17 +75,26 @@ def scenario(game):
     sr.wait_for("one Tab to bring the keyboard to the throw button", lambda: focused(throw))
     sr.check(True, "one Tab from the first focus reaches the throw button")
 
+    heard = sr.Heard()
     throws = quizzes = 0
     while True:
         title = sr.active_window_title()
         if title == GAME:
             sr.wait_for("the keyboard back on the throw button", lambda: focused(throw), timeout=5)
+            heard.pump(0.05)
+            heard.take()
             before = token.name
             sr.key("space")
             throws += 1
             # The roll takes ten 10 ms ticks; then the token moves or a window opens.
-            time.sleep(0.3)
-            print("throw %d: %s, %s" % (throws, before, token.name), flush=True)
+            heard.pump(0.3)
+            told = heard.take()
+            print("throw %d: %s, then heard %r" % (throws, before, told), flush=True)
+            faces = [n for n in told if n and n.startswith("Dau: ")]
+            moves = [n for n in told if n and n.startswith("Fitxa")]
+            sr.check(len(faces) == 1, "the die's face was told once")
+            sr.check(moves == ([token.name] if token.name != before else []),
+                     "the token's square was told once if it moved")
         elif title == QUIZ:
             quizzes += 1
             answer(app)

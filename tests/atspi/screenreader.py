@@ -7,6 +7,7 @@ import sys
 import time
 
 import pyatspi
+from gi.repository import GLib
 
 
 class Failure(Exception):
@@ -80,6 +81,30 @@ def window(app, title, timeout=20.0):
 def text_of(node):
     text = node.queryText()
     return text.getText(0, text.characterCount)
+
+
+class Heard:
+    """What the screen reader is told: the names of the objects whose name changed,
+    in order. Events wait on the bus until pump() lets them in."""
+
+    def __init__(self):
+        self.names = []
+        pyatspi.Registry.registerEventListener(self._hear, "object:property-change:accessible-name")
+
+    def _hear(self, event):
+        self.names.append(event.source.name if event.source is not None else None)
+
+    def pump(self, seconds):
+        context = GLib.MainContext.default()
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            while context.iteration(False):
+                pass
+            time.sleep(0.01)
+
+    def take(self):
+        names, self.names = self.names, []
+        return names
 
 
 def active_window_title():
