@@ -86,7 +86,7 @@ private slots:
             << int(QAccessible::StaticText) << u"Escriviu la resposta:"_qs << QString();
         QTest::newRow("answer box")
             << Find([] { auto& q = forms::instance<frmPreguntesRespostes>(); return Target{&q, q.txtResposta}; })
-            << int(QAccessible::EditableText) << u"Resposta"_qs << u"Escriviu la resposta i premeu Retorn"_qs;
+            << int(QAccessible::EditableText) << u"Resposta"_qs << QString();
         QTest::newRow("verdict box")
             << Find([] {
                    auto& q = forms::instance<frmPreguntesRespostes>();
@@ -144,9 +144,14 @@ private slots:
         services.draws.push_back(0.05f); // slot 1
         quiz.cmdNovaPregunta->click();
         QCOMPARE(testing::exposedText(reachedFrom(&quiz, quiz.txtPregunta)), quiz.preguntes(1));
+        // Arriving at the answer, a screen reader says the question as well.
+        QCOMPARE(reachedFrom(&quiz, quiz.txtResposta)->text(QAccessible::Description), quiz.preguntes(1));
+        services.draws.push_back(0.95f); // slot 10
+        quiz.cmdNovaPregunta->click();
+        QCOMPARE(reachedFrom(&quiz, quiz.txtResposta)->text(QAccessible::Description), quiz.preguntes(10));
         QTest::keyClick(quiz.txtResposta, Qt::Key_Return);
         QCOMPARE(testing::exposedText(reachedFrom(&quiz, quiz.txtAvaluacióResposta)),
-                 u"La resposta correcta és: 1924"_qs);
+                 u"La resposta correcta és: d'en Terra"_qs);
     }
 
     void everyControlAPlayerCanReachHasAName_data()

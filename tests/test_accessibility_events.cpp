@@ -87,6 +87,8 @@ private slots:
             services.draws.push_back(draw);
             quiz.cmdNovaPregunta->click();
             QCOMPARE(events->textChanges(quiz.txtPregunta), 1);
+            // The answer box, where the keyboard is, tells the new question too.
+            QCOMPARE(events->count(quiz.txtResposta, QAccessible::DescriptionChanged), 1);
             QCOMPARE(events->textChanges(quiz.txtAvaluacióResposta), 0);
             for (int attempt = 0; attempt < 2; ++attempt) { // the same verdict again is told again
                 events->clear();

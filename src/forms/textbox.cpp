@@ -73,6 +73,12 @@ void TextBox::ForeColor(Colour colour)
     setTextColours(*this, QPalette::Text, colour);
 }
 
+void TextBox::DescribedBy(TextBox& other)
+{
+    AccessibleDescription(other.Text());
+    connect(&other, &QLineEdit::textChanged, this, [this](const QString& text) { AccessibleDescription(text); });
+}
+
 void TextBox::keyPressEvent(QKeyEvent* event)
 {
     Integer keyCode = keyCodeOf(*event);

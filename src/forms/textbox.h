@@ -31,6 +31,9 @@ public:
     void BackColor(Colour colour);
     void ForeColor(Colour colour);
     void Font(const QFont& font) { setFont(font); }
+    // The box's accessible description follows what the other box shows, so that a
+    // screen reader arriving here says it too (at the answer, the question).
+    void DescribedBy(TextBox& other);
 
 signals:
     void KeyDown(forms::Integer& keyCode, forms::Integer shift);

@@ -34,7 +34,7 @@ frmPreguntesRespostes::frmPreguntesRespostes() : forms::Form(design)
     txtResposta = new forms::TextBox(this, {3000, 1560, 3975, 285});
     txtResposta->TabIndex(1);
     txtResposta->AccessibleName(QStringLiteral("Resposta"));
-    txtResposta->AccessibleDescription(QStringLiteral("Escriviu la resposta i premeu Retorn"));
+    txtResposta->DescribedBy(*txtPregunta);
 
     txtAvaluacióResposta = new forms::MultiLineTextBox(this, {600, 2280, 6375, 495});
     txtAvaluacióResposta->ForeColor(forms::colours::black);

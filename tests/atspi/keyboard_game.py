@@ -48,6 +48,7 @@ def answer(app):
     box = sr.find(quiz, "text", "Resposta")
     sr.wait_for("the keyboard in the answer box", lambda: focused(box))
     print("question:", sr.text_of(question), flush=True)
+    sr.check(box.description == sr.text_of(question), "the answer box tells the question")
     sr.type_text("cap idea")
     sr.key("Return")
     verdict_box = sr.find(quiz, "text", "Avaluació de la resposta")
