@@ -1,4 +1,5 @@
-# Two commands do everything on a fresh Debian 12 machine: `make run` and `make test`.
+# `make run` and `make test` install what is missing, build, and run the game or the tests.
+# Where make itself is missing, scripts/play.sh and scripts/test.sh install it first.
 .PHONY: all deps build build-sanitize run test bench clean
 
 all: build

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building, running and testing need. Silent when
-# everything is already there; uses sudo when not run as root.
+# Installs the Debian packages that building, running and testing need, make and the
+# compiler included, so it runs before make is there. Silent when everything is already
+# there; uses sudo when not run as root.
 set -euo pipefail
 
 packages=(
@@ -19,11 +20,12 @@ done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
 echo "install-deps: installing ${missing[*]}"
-sudo=""
+# The lock timeout waits for another installation to finish rather than failing on its lock.
+apt_get=(env DEBIAN_FRONTEND=noninteractive apt-get -o DPkg::Lock::Timeout=300)
 if [ "$(id -u)" -ne 0 ]; then
     command -v sudo >/dev/null || { echo "install-deps: not root and no sudo; install: ${missing[*]}" >&2; exit 1; }
-    sudo=sudo
+    # env sets the frontend on the far side of sudo, which drops the caller's environment.
+    apt_get=(sudo "${apt_get[@]}")
 fi
-export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+"${apt_get[@]}" update -qq
+"${apt_get[@]}" install -y -qq --no-install-recommends "${missing[@]}" >/dev/null

@@ -2,7 +2,7 @@
 # Opens the game, or says in one line why it cannot.
 set -u
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
-    echo "make run: no display to open the game on (DISPLAY and WAYLAND_DISPLAY are unset)" >&2
+    echo "garbivolta: no display to open the game on (DISPLAY and WAYLAND_DISPLAY are unset)" >&2
     exit 1
 fi
 exec "$1"
