@@ -1,6 +1,7 @@
 // Benchmarks: how fast a roll and the banner run against their timers, what one tick
-// costs, how the program's start-up and memory compare with a bare Qt window, and
-// whether the game wakes up while it waits. Prints one table; never fails.
+// costs, how soon an access key's press is on the screen, how the program's start-up
+// and memory compare with a bare Qt window, and whether the game wakes up while it
+// waits. Prints one table; never fails.
 #include "forms/form.h"
 #include "forms/services.h"
 #include "game/frmjoc.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QProcess>
+#include <QTest>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
@@ -194,6 +196,40 @@ void benchBanner()
     forms::unloadAllWindows();
 }
 
+// Alt+N in the quiz: from the key going down to the new question painted and flushed
+// to the window, which is what the player sees.
+void benchAccessKey(BenchServices& services)
+{
+    frmPreguntesRespostes& quiz = forms::instance<frmPreguntesRespostes>();
+    quiz.Show();
+    waitFor([&] { return quiz.windowHandle() && quiz.windowHandle()->isExposed(); }, 5000);
+    waitFor([] { return false; }, 300);
+    int slot = 0;
+    services.draw = [&slot] { return (static_cast<float>(slot++ % 10) + 0.5f) / 10.0f; }; // never the same twice running
+    EventCounter paints(QEvent::Paint, quiz.txtPregunta);
+    quiz.txtPregunta->installEventFilter(&paints);
+    std::vector<double> ms;
+    for (int press = 0; press < 40; ++press) {
+        const int before = paints.count;
+        QElapsedTimer clock;
+        clock.start();
+        QTest::keyPress(quiz.windowHandle(), Qt::Key_N, Qt::AltModifier);
+        while (paints.count == before && clock.elapsed() < 2000)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        ms.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+        QTest::keyRelease(quiz.windowHandle(), Qt::Key_N, Qt::AltModifier);
+        waitFor([] { return false; }, 20);
+    }
+    quiz.txtPregunta->removeEventFilter(&paints);
+    rows.push_back({"access key: key press to new question drawn",
+                    QStringLiteral("%1 ms (max %2 ms)")
+                        .arg(median(ms), 0, 'f', 1)
+                        .arg(*std::max_element(ms.begin(), ms.end()), 0, 'f', 1),
+                    QStringLiteral("under 20 ms")});
+    forms::unloadAllWindows();
+    services.draw = nullptr;
+}
+
 // Children of this program, started by the parent: each reports and leaves.
 
 // A window paints its background and then its controls in one pass; the next event
@@ -367,6 +403,7 @@ int main(int argc, char* argv[])
     {
         forms::Runtime runtime(&services);
         benchRoll(services);
+        benchAccessKey(services);
         benchBanner();
     }
     benchStartupAndMemory();

@@ -6,10 +6,10 @@ set -euo pipefail
 
 packages=(
     cmake ninja-build g++ make pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libvulkan-dev
+    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libvulkan-dev libxcb1-dev
     fonts-liberation fonts-dejavu-core
-    xvfb xauth openbox
-    dbus-daemon at-spi2-core python3-pyatspi xdotool
+    xvfb xauth openbox xdotool x11-utils
+    dbus-daemon at-spi2-core python3-pyatspi
 )
 
 missing=()

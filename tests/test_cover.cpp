@@ -1,5 +1,5 @@
-// The cover opens alone, its button (by mouse, space or Alt+A) or any close lets the
-// game start, and dragging the picture moves nothing but an outline.
+// The cover opens alone, its button (by mouse, space, Enter or Alt+A) or any close lets
+// the game start, and dragging the picture moves nothing but an outline.
 #include "forms/services.h"
 #include "game/frmjoc.h"
 #include "screens/frmportada.h"
@@ -110,6 +110,7 @@ private slots:
         QTest::newRow("mouse click") << QStringLiteral("click") << 1;
         QTest::newRow("space bar") << QStringLiteral("space") << 1;
         QTest::newRow("Alt+A") << QStringLiteral("alt+a") << 1;
+        QTest::newRow("Enter") << QStringLiteral("enter") << 1;
         QTest::newRow("closed by the desktop") << QStringLiteral("close") << 0;
     }
     void theGameComesUpOnlyOnceTheCoverHasGone()
@@ -132,8 +133,11 @@ private slots:
                 QTest::mouseClick(window, Qt::LeftButton, {}, centreOf(cover.Command1));
             else if (how == QLatin1String("space"))
                 QTest::keyClick(window, Qt::Key_Space);
-            else if (how == QLatin1String("alt+a"))
-                QTest::keyClick(window, Qt::Key_A, Qt::AltModifier); // the button clicks itself a moment later
+            else if (how == QLatin1String("alt+a")) {
+                QTest::keyPress(window, Qt::Key_A, Qt::AltModifier);
+                QCOMPARE(pressed, 1); // as the key went down; the key comes up on no window
+            } else if (how == QLatin1String("enter"))
+                QTest::keyClick(window, Qt::Key_Return);
             else
                 cover.close();
         });
@@ -157,17 +161,26 @@ private slots:
         QCOMPARE(forms::liveWindowCount(), 1); // the cover is gone
     }
 
-    void enterAndEscapeLeaveTheCoverOpen()
+    void escapeLeavesTheCoverOpen()
     {
         frmportada& cover = openCover();
         QVERIFY(QTest::qWaitForWindowActive(&cover));
         int pressed = 0;
         QObject::connect(cover.Command1, &forms::CommandButton::Click, [&] { ++pressed; });
         QTest::keyClick(cover.windowHandle(), Qt::Key_Escape);
-        QTest::keyClick(cover.windowHandle(), Qt::Key_Return);
         testing::settle(200);
         QVERIFY(cover.isVisible());
         QCOMPARE(pressed, 0);
+    }
+
+    void aMinimisedCoverComesStraightBack()
+    {
+        frmportada& cover = openCover();
+        QVERIFY(QTest::qWaitForWindowExposed(&cover));
+        cover.setWindowState(Qt::WindowMinimized);
+        testing::settle(50);
+        QVERIFY(!(cover.windowState() & Qt::WindowMinimized));
+        QVERIFY(cover.isVisible());
     }
 
     void draggingThePictureMovesOnlyAnOutlineAndPressesNothing()
@@ -181,12 +194,14 @@ private slots:
         const QPoint grab = centreOf(cover.Picture1);
         QTest::mousePress(window, Qt::LeftButton, {}, grab);
         QVERIFY(!dragOutline(cover) || !dragOutline(cover)->isVisible());
-        const QPoint path[] = {grab + QPoint(5, 3), {600, 80}, centreOf(cover.Command1)};
+        // On across the window and out past its right edge, where only the screen is.
+        const QPoint path[] = {grab + QPoint(5, 3), {600, 80}, {cover.width() + 150, 200}, centreOf(cover.Command1)};
         for (QPoint pointer : path) {
             QTest::mouseMove(window, pointer);
             QWidget* outline = dragOutline(cover);
             QVERIFY(outline && outline->isVisible());
-            QCOMPARE(outline->geometry(), picture.translated(pointer - grab));
+            QVERIFY(outline->isWindow());
+            QCOMPARE(outline->geometry(), QRect(cover.mapToGlobal(picture.topLeft() + pointer - grab), picture.size()));
             QCOMPARE(cover.Picture1->geometry(), picture);
         }
         // Dropped on the button.

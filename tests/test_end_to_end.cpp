@@ -1,5 +1,8 @@
 // Whole games played as a player plays them: real key presses and mouse clicks, the real
-// 10 ms timers and the real random generator, from the cover to the program's end.
+// 10 ms timers and the real random generator, from the cover to the program's end. On a
+// real X server a second game is driven by real X input (xdotool) and checks what the
+// desktop shows: window manager hints, keys on focused buttons, double-clicks, the drag
+// outline out on the screen.
 #include "forms/services.h"
 #include "game/frmjoc.h"
 #include "quiz/frmpreguntesrespostes.h"
@@ -7,10 +10,19 @@
 #include "screens/frmportada.h"
 #include "support/testing.h"
 
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWindow>
 
 #include <cstdio>
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -131,6 +143,288 @@ int playWholeGame()
 
 const testing::RegisterScenario playWholeGameScenario("play-whole-game", playWholeGame);
 
+// Real X input: the X server itself takes these for key presses and pointer moves.
+void xdotool(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!tool.waitForFinished(5000) || tool.exitCode() != 0)
+        say(qPrintable(QStringLiteral("xdotool %1 failed").arg(arguments.join(QLatin1Char(' ')))));
+}
+
+void key(const char* keys)
+{
+    xdotool({QStringLiteral("key"), QString::fromLatin1(keys)});
+}
+
+// Plain ASCII only: for other characters xdotool remaps a key for a moment, and a
+// loaded machine may read the key under the restored map.
+void typeKeys(const QString& text)
+{
+    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), text});
+}
+
+void pointerTo(QPoint global)
+{
+    xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())});
+}
+
+QPoint centreOnScreen(const QWidget* w)
+{
+    return w->mapToGlobal(w->rect().center());
+}
+
+void clickAt(QPoint global, int clicks = 1)
+{
+    pointerTo(global);
+    xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(clicks), QStringLiteral("--delay"),
+             QStringLiteral("30"), QStringLiteral("1")});
+}
+
+// What the window manager was told and what it allows, as xprop prints them.
+QString xprop(const QWidget& window, const char* property)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window.winId()), QString::fromLatin1(property)});
+    tool.waitForFinished(5000);
+    return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+}
+
+// Steps run one after another, each polled until it says it is done; a step that
+// never is ends the child with what it was waiting for.
+class Script : public QObject {
+public:
+    using Step = std::pair<const char*, std::function<bool()>>;
+    explicit Script(std::vector<Step> steps) : steps_(std::move(steps))
+    {
+        poll_.setInterval(10);
+        connect(&poll_, &QTimer::timeout, this, &Script::next);
+        poll_.start();
+        since_.start();
+    }
+
+private:
+    void next()
+    {
+        if (running_ || current_ >= steps_.size())
+            return;
+        running_ = true;
+        const bool done = steps_[current_].second();
+        running_ = false;
+        if (done) {
+            ++current_;
+            since_.restart();
+        } else if (since_.elapsed() > 10000) {
+            std::printf("stuck: %s\n", steps_[current_].first);
+            std::fflush(stdout);
+            std::_Exit(5);
+        }
+    }
+
+    std::vector<Step> steps_;
+    std::size_t current_ = 0;
+    bool running_ = false;
+    QTimer poll_;
+    QElapsedTimer since_;
+};
+
+float drawForSlot(int slot)
+{
+    return (static_cast<float>(slot - 1) + 0.5f) / 10.0f;
+}
+
+// Child: one game on a real desktop, by real keys and pointer only; each check it passes
+// is a line on stdout.
+int platformByRealInput()
+{
+    testing::ScriptedServices services;
+    services.useRealTimers = true;
+    services.realEnd = true;
+    forms::Runtime runtime(&services);
+    auto cover = [] { return testing::loadedWindow<frmportada>(); };
+    auto joc = [] { return testing::loadedWindow<frmJoc>(); };
+    auto quiz = [] { return testing::loadedWindow<frmPreguntesRespostes>(); };
+    auto victory = [] { return testing::loadedWindow<frmMoviment>(); };
+    auto rollOf = [&services](int face) {
+        for (int i = 0; i < 10; ++i)
+            services.draws.push_back(testing::drawForFace(face));
+    };
+    QRect pictureBefore;
+    QImage screenBefore;
+    int reseeds = 0;
+
+    Script script({
+        {"the cover, active", [&] { return cover() && cover()->isActiveWindow(); }},
+        {"the cover's hints", [&] {
+             const QString motif = xprop(*cover(), "_MOTIF_WM_HINTS");
+             const QString allowed = xprop(*cover(), "_NET_WM_ALLOWED_ACTIONS");
+             std::printf("cover: %s\ncover: %s\n", qPrintable(motif), qPrintable(allowed));
+             if (motif.endsWith(QLatin1String("= 0x3, 0x4, 0xa, 0x0, 0x0")))
+                 say("cover: asks for border and title, move only");
+             if (!allowed.contains(QLatin1String("MAXIMIZE")) && !allowed.contains(QLatin1String("RESIZE")))
+                 say("cover: cannot be maximised or resized");
+             xdotool({QStringLiteral("windowminimize"), QString::number(cover()->winId())});
+             return true;
+         }},
+        {"the minimised cover back", [&] {
+             testing::settle(300);
+             if (!cover() || (cover()->windowState() & Qt::WindowMinimized) || !cover()->isVisible())
+                 return false;
+             say("cover: minimised, it came straight back");
+             return true;
+         }},
+        {"the cover active again", [&] { return cover()->isActiveWindow(); }},
+        {"drag the picture out past the right edge", [&] {
+             pictureBefore = cover()->Picture1->geometry();
+             const QPoint grab = centreOnScreen(cover()->Picture1);
+             pointerTo(grab);
+             xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+             const QPoint beyond(cover()->frameGeometry().right() + 40 + cover()->Picture1->width() / 2, grab.y());
+             for (int x = grab.x(); x < beyond.x(); x += 40)
+                 pointerTo({x, grab.y()});
+             pointerTo(beyond);
+             return true;
+         }},
+        {"the outline beyond the cover", [&] {
+             auto* outline = cover()->findChild<QWidget*>(QStringLiteral("dragOutline"));
+             if (!outline || !outline->isVisible() || outline->geometry().left() <= cover()->frameGeometry().right())
+                 return false;
+             testing::settle(100);
+             const QRect at = outline->geometry();
+             const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+             const int y = at.center().y();
+             const QColor edge = screen.pixelColor(at.left(), y);
+             const QColor inner = screen.pixelColor(at.left() + 1, y);
+             // The two-tone line shows on any background; inside it the screen shows through.
+             if (edge != QColor(Qt::black) || inner != QColor(Qt::white) ||
+                 screen.pixelColor(at.right(), y) != QColor(Qt::black) || screen.pixelColor(at.center()) == QColor(Qt::white))
+                 return false;
+             say("cover: the outline is drawn out past the right edge");
+             xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+             return true;
+         }},
+        {"the outline gone, nothing moved", [&] {
+             auto* outline = cover()->findChild<QWidget*>(QStringLiteral("dragOutline"));
+             if (outline && outline->isVisible())
+                 return false;
+             if (cover()->Picture1->geometry() == pictureBefore && cover()->isVisible())
+                 say("cover: dropped outside, the outline went and the picture stayed");
+             return true;
+         }},
+        {"Enter and Esc on the picture", [&] {
+             if (QApplication::focusWidget() != cover()->Picture1)
+                 return false;
+             key("Return");
+             key("Escape");
+             testing::settle(200);
+             if (cover() && cover()->isVisible())
+                 say("cover: Enter and Esc on the picture press nothing");
+             key("Tab");
+             return true;
+         }},
+        {"Enter on the cover's button", [&] {
+             if (QApplication::focusWidget() != cover()->Command1)
+                 return false;
+             key("Return");
+             return true;
+         }},
+        {"the game, after the cover", [&] {
+             if (cover() || !joc() || !joc()->isActiveWindow())
+                 return false;
+             say("cover: Enter on D'acord started the game");
+             rollOf(0);
+             clickAt(centreOnScreen(joc()->cmdLlençarDau));
+             return true;
+         }},
+        {"a throw by mouse", [&] { return joc()->posicio == 1 && !joc()->trmDau->Enabled(); }},
+        {"Enter on the throw button", [&] {
+             if (QApplication::focusWidget() != joc()->cmdLlençarDau)
+                 return false;
+             joc()->posicio = 5; // the next throw of one lands on a question square
+             rollOf(0);
+             services.draws.push_back(drawForSlot(1));
+             key("Return");
+             return true;
+         }},
+        {"the quiz, waiting", [&] {
+             if (!quiz() || !quiz()->isActiveWindow() || QApplication::focusWidget() != quiz()->cmdNovaPregunta)
+                 return false;
+             say("game: Enter on the throw button rolled");
+             reseeds = services.reseeds;
+             key("Escape");
+             key("Return");
+             return true;
+         }},
+        {"a question drawn by Enter", [&] {
+             if (!quiz()->txtPregunta->Visible() || services.reseeds != reseeds + 1)
+                 return false;
+             if (quiz()->numPregunta == 1)
+                 say("quiz: Enter on Nova Pregunta drew a question");
+             services.draws.push_back(drawForSlot(4));
+             key("alt+n");
+             return true;
+         }},
+        {"a question drawn by Alt+N", [&] {
+             if (quiz()->numPregunta != 4)
+                 return false;
+             say("quiz: Alt+N drew a question");
+             typeKeys(QStringLiteral("no ho se"));
+             key("Return");
+             return true;
+         }},
+        {"six lines in the verdict box", [&] {
+             if (!quiz()->txtAvaluacióResposta->Visible())
+                 return false;
+             key("Tab"); // from the answer box to the verdict box
+             key("ctrl+End");
+             for (int line = 1; line <= 6; ++line) {
+                 typeKeys(QStringLiteral("una ratlla massa llarga per a la capsa, la %1").arg(line));
+                 key("Return");
+             }
+             return true;
+         }},
+        {"no scroll bar in the verdict box", [&] {
+             auto* box = quiz()->txtAvaluacióResposta;
+             if (box->toPlainText().count(QLatin1Char('\n')) < 6)
+                 return false;
+             testing::settle(100);
+             if (!box->verticalScrollBar()->isVisible() && !box->horizontalScrollBar()->isVisible())
+                 say("quiz: six lines typed, no scroll bar");
+             clickAt(centreOnScreen(quiz()->txtResposta));
+             key("ctrl+a");
+             typeKeys(QStringLiteral("un cavall"));
+             key("Return");
+             return true;
+         }},
+        {"back on the board", [&] {
+             if (quiz() || !joc()->isActiveWindow() || QApplication::focusWidget() != joc()->cmdLlençarDau)
+                 return false;
+             joc()->posicio = 31;
+             rollOf(0);
+             key("Return");
+             return true;
+         }},
+        {"the victory screen", [&] {
+             if (!victory() || !victory()->isActiveWindow())
+                 return false;
+             victory()->tipus = 0; // still, so that the margin stays under the pointer
+             const QPoint margin = victory()->picCercle->mapToGlobal(QPoint(10, victory()->picCercle->height() / 2));
+             clickAt(margin, 2);
+             return true;
+         }},
+        {"one step for a double-click", [&] {
+             testing::settle(100);
+             std::printf("victory: mode %d after a double-click from 0\n", victory()->tipus.value());
+             say("victory: closing");
+             key("alt+F4"); // openbox's close key
+             return true;
+         }},
+    });
+    return forms::run<frmJoc>();
+}
+
+const testing::RegisterScenario platformByRealInputScenario("platform-by-real-input", platformByRealInput);
+
 } // namespace
 
 class TestEndToEnd : public QObject {
@@ -154,6 +448,33 @@ private slots:
             quizzes += static_cast<int>(out.count("quiz: opened"));
         }
         QVERIFY(quizzes > 0);
+    }
+
+    void whatTheDesktopShowsByRealInput()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("needs a real X server with a window manager (run-under-xvfb.sh)");
+        const testing::ChildResult child = testing::runChild("platform-by-real-input", 120000);
+        const QByteArray& out = child.output;
+        QVERIFY2(!child.crashed, out.constData());
+        QVERIFY2(!out.contains("stuck") && !out.contains("failed"), out.constData());
+        for (const char* line : {
+                 "cover: asks for border and title, move only",
+                 "cover: cannot be maximised or resized",
+                 "cover: minimised, it came straight back",
+                 "cover: the outline is drawn out past the right edge",
+                 "cover: dropped outside, the outline went and the picture stayed",
+                 "cover: Enter and Esc on the picture press nothing",
+                 "cover: Enter on D'acord started the game",
+                 "game: Enter on the throw button rolled",
+                 "quiz: Enter on Nova Pregunta drew a question",
+                 "quiz: Alt+N drew a question",
+                 "quiz: six lines typed, no scroll bar",
+                 "victory: mode 1 after a double-click from 0",
+             })
+            QVERIFY2(out.contains(line), qPrintable(QStringLiteral("%1\n%2").arg(QLatin1String(line), QString::fromLocal8Bit(out))));
+        QVERIFY2(out.endsWith("the program ended with status 0\n"), out.constData());
+        QCOMPARE(child.exitCode, 0);
     }
 };
 

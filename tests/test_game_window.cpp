@@ -226,6 +226,30 @@ private slots:
         QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(joc.picCercle));
     }
 
+    void afterAThrowByMouseEnterThrowsAgain()
+    {
+        frmJoc& joc = startGame();
+        joc.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&joc));
+        for (int i = 0; i < 20; ++i)
+            services.draws.push_back(testing::drawForFace(0));
+        QTest::mouseClick(joc.cmdLlençarDau, Qt::LeftButton);
+        QVERIFY(joc.trmDau->Enabled());
+        for (int tick = 0; tick < 10; ++tick)
+            joc.trmDau->deliverTick();
+        QCOMPARE(joc.posicio.value(), 1);
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(joc.cmdLlençarDau));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(joc.trmDau->Enabled());
+        for (int tick = 0; tick < 10; ++tick)
+            joc.trmDau->deliverTick();
+        QCOMPARE(joc.posicio.value(), 2);
+        // Enter anywhere else throws nothing: there is no default button.
+        joc.picDau(0).setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY(!joc.trmDau->Enabled());
+    }
+
     void clicksOnTheBoardTheDieOrTheTokenDoNothing()
     {
         frmJoc& joc = startGame();

@@ -139,7 +139,7 @@ private slots:
         QTest::newRow("Waiting, mouse on the button") << waiting << int(Click) << question;
         QTest::newRow("Waiting, space bar") << waiting << int(Space) << question;
         QTest::newRow("Waiting, Alt+N") << waiting << int(AltN) << question;
-        QTest::newRow("Waiting, Enter on the button") << waiting << int(EnterOnButton) << waiting;
+        QTest::newRow("Waiting, Enter on the button") << waiting << int(EnterOnButton) << question;
         QTest::newRow("Waiting, Esc") << waiting << int(Escape) << waiting;
         QTest::newRow("Waiting, close box") << waiting << int(CloseBox) << unloaded;
         QTest::newRow("Question, mouse on the button") << question << int(Click) << question;
@@ -183,10 +183,13 @@ private slots:
             switch (Event(event)) {
             case Click: QTest::mouseClick(quiz.cmdNovaPregunta, Qt::LeftButton); break;
             case Space: press(Qt::Key_Space); break;
-            case AltN:
-                press(Qt::Key_N, Qt::AltModifier);
-                QTRY_COMPARE(services.reseeds, reseeds + 1); // a mnemonic clicks a moment later
+            case AltN: {
+                QWidget* focused = keyboard();
+                QTest::keyPress(focused, Qt::Key_N, Qt::AltModifier);
+                QCOMPARE(services.reseeds, reseeds + 1); // drawn as the key went down
+                QTest::keyRelease(focused, Qt::Key_N, Qt::AltModifier);
                 break;
+            }
             case EnterOnButton:
                 QCOMPARE(keyboard(), quiz.cmdNovaPregunta);
                 press(Qt::Key_Return);
@@ -214,7 +217,8 @@ private slots:
                 testing::settle(); // would also destroy an unloaded dialog
             QCOMPARE(stateOf(quiz), to);
 
-            if (Event(event) == Click || Event(event) == Space || Event(event) == AltN) { // a new draw
+            if (Event(event) == Click || Event(event) == Space || Event(event) == AltN ||
+                Event(event) == EnterOnButton) { // a new draw
                 QCOMPARE(services.reseeds, reseeds + 1);
                 QCOMPARE(quiz.numPregunta.value(), from == QLatin1String("Waiting") ? 7 : 3);
                 QCOMPARE(quiz.txtPregunta->Text(), quiz.preguntes(quiz.numPregunta));
@@ -425,8 +429,10 @@ private slots:
             QTest::mouseClick(target, Qt::LeftButton);
             QVERIFY(keyboard() != quiz.txtResposta || box == QLatin1String("answer"));
             services.draws.push_back(drawForSlot(5));
-            press(Qt::Key_N, Qt::AltModifier);
-            QTRY_COMPARE(quiz.numPregunta.value(), 5);
+            QWidget* focused = keyboard();
+            QTest::keyPress(focused, Qt::Key_N, Qt::AltModifier);
+            QCOMPARE(quiz.numPregunta.value(), 5); // as the key went down, not a moment later
+            QTest::keyRelease(focused, Qt::Key_N, Qt::AltModifier);
             QCOMPARE(stateOf(quiz), QStringLiteral("Question"));
             QCOMPARE(services.reseeds, 2);
         });

@@ -5,6 +5,7 @@
 #include "forms/form.h"
 #include "forms/integer.h"
 #include "forms/label.h"
+#include "forms/picturebox.h"
 #include "forms/services.h"
 #include "forms/textbox.h"
 #include "forms/timer.h"
@@ -12,6 +13,7 @@
 
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 
@@ -91,6 +93,43 @@ int overflowInHandler()
 
 const testing::RegisterScenario endFromNestedShowsScenario("end-from-nested-shows", endFromNestedShows);
 const testing::RegisterScenario overflowInHandlerScenario("overflow-in-handler", overflowInHandler);
+
+// Child: a Mod by zero in a handler is reported as the division it is.
+int modByZeroInHandler()
+{
+    forms::Runtime runtime;
+    QTimer::singleShot(0, [] {
+        const forms::Integer none = 0;
+        const forms::Integer remainder = forms::Integer(7) % none;
+        std::printf("division ignored %d\n", remainder.value());
+    });
+    forms::instance<Outer>().Show(forms::vbModal);
+    return 3;
+}
+const testing::RegisterScenario modByZeroInHandlerScenario("mod-by-zero-in-handler", modByZeroInHandler);
+
+// A window with one control of each kind that has a Click, counting what each receives.
+class Panel : public forms::Form {
+public:
+    Panel() : forms::Form(probeDesign)
+    {
+        cmdPrem = new forms::CommandButton(this, {120, 120, 1500, 375}, QStringLiteral("&Prem"));
+        cmdPrem->TabIndex(0);
+        txtNota = new forms::TextBox(this, {120, 600, 1500, 285});
+        txtNota->TabIndex(1);
+        picQuadre = new forms::PictureBox(this, {2000, 120, 1500, 1500});
+        picQuadre->TabIndex(2);
+        connect(cmdPrem, &forms::CommandButton::Click, this, [this] { ++buttonClicks; });
+        connect(picQuadre, &forms::PictureBox::Click, this, [this] { ++boxClicks; });
+        connect(picQuadre, &forms::PictureBox::DblClick, this, [this] { ++boxDoubleClicks; });
+    }
+    forms::CommandButton* cmdPrem;
+    forms::TextBox* txtNota;
+    forms::PictureBox* picQuadre;
+    int buttonClicks = 0;
+    int boxClicks = 0;
+    int boxDoubleClicks = 0;
+};
 
 } // namespace
 
@@ -212,13 +251,23 @@ private slots:
         QVERIFY2(!child.output.contains("after"), child.output.constData());
     }
 
-    void overflowIsReportedAndEndsTheProgram()
+    void aRuntimeErrorIsReportedAndEndsTheProgram_data()
     {
-        const testing::ChildResult child = testing::runChild("overflow-in-handler");
+        QTest::addColumn<QByteArray>("scenario");
+        QTest::addColumn<QByteArray>("report");
+        QTest::newRow("overflow") << QByteArray("overflow-in-handler") << QByteArray("Run-time error '6': Overflow");
+        QTest::newRow("Mod by zero") << QByteArray("mod-by-zero-in-handler")
+                                     << QByteArray("Run-time error '11': Division by zero");
+    }
+    void aRuntimeErrorIsReportedAndEndsTheProgram()
+    {
+        QFETCH(QByteArray, scenario);
+        QFETCH(QByteArray, report);
+        const testing::ChildResult child = testing::runChild(scenario.constData());
         QVERIFY2(!child.crashed, child.output.constData());
         QCOMPARE(child.exitCode, 1);
-        QVERIFY2(child.output.contains("Run-time error '6': Overflow"), child.output.constData());
-        QVERIFY(!child.output.contains("overflow ignored"));
+        QVERIFY2(child.output.contains(report), child.output.constData());
+        QVERIFY(!child.output.contains("ignored"));
     }
 
     void roundingTakesHalvesToEven_data()
@@ -250,20 +299,24 @@ private slots:
         QCOMPARE(forms::roundLong(2147483646.5), 2147483646);
     }
 
-    void overflowIsARuntimeError_data()
+    void checkedArithmeticRaisesTheRightError_data()
     {
         QTest::addColumn<int>("which");
-        QTest::newRow("add past 32767") << 0;
-        QTest::newRow("subtract past -32768") << 1;
-        QTest::newRow("round 32767.5") << 2;
-        QTest::newRow("floor 32768") << 3;
-        QTest::newRow("round NaN") << 4;
-        QTest::newRow("round long 2147483647.5") << 5;
-        QTest::newRow("remainder by zero") << 6;
+        QTest::addColumn<int>("error");
+        QTest::newRow("add past 32767") << 0 << 6;
+        QTest::newRow("subtract past -32768") << 1 << 6;
+        QTest::newRow("round 32767.5") << 2 << 6;
+        QTest::newRow("floor 32768") << 3 << 6;
+        QTest::newRow("round NaN") << 4 << 6;
+        QTest::newRow("round long 2147483647.5") << 5 << 6;
+        QTest::newRow("Mod by zero") << 6 << 11;
+        QTest::newRow("Mod of zero by zero") << 7 << 11;
+        QTest::newRow("32-bit Mod by zero") << 8 << 11;
     }
-    void overflowIsARuntimeError()
+    void checkedArithmeticRaisesTheRightError()
     {
         QFETCH(int, which);
+        QFETCH(int, error);
         int number = 0;
         try {
             switch (which) {
@@ -274,11 +327,34 @@ private slots:
             case 4: static_cast<void>(forms::roundInteger(std::nan(""))); break;
             case 5: static_cast<void>(forms::roundLong(2147483647.5)); break;
             case 6: static_cast<void>(forms::Integer(5) % 0); break;
+            case 7: static_cast<void>(forms::Integer(0) % 0); break;
+            case 8: static_cast<void>(forms::modLong(123456, 0)); break;
             }
-        } catch (const RuntimeErrorRaised& error) {
-            number = error.number;
+        } catch (const RuntimeErrorRaised& raised) {
+            number = raised.number;
         }
-        QCOMPARE(number, 6);
+        QCOMPARE(number, error);
+    }
+
+    void remaindersTakeTheDividendsSign_data()
+    {
+        QTest::addColumn<int>("a");
+        QTest::addColumn<int>("b");
+        QTest::addColumn<int>("remainder");
+        QTest::newRow("7 Mod 3") << 7 << 3 << 1;
+        QTest::newRow("-7 Mod 3") << -7 << 3 << -1;
+        QTest::newRow("7 Mod -3") << 7 << -3 << 1;
+        QTest::newRow("-2147483648 Mod -1") << INT32_MIN << -1 << 0;
+        QTest::newRow("2147483647 Mod 2") << INT32_MAX << 2 << 1;
+    }
+    void remaindersTakeTheDividendsSign()
+    {
+        QFETCH(int, a);
+        QFETCH(int, b);
+        QFETCH(int, remainder);
+        QCOMPARE(forms::modLong(a, b), remainder);
+        if (a >= INT16_MIN && a <= INT16_MAX && b >= INT16_MIN && b <= INT16_MAX)
+            QCOMPARE((forms::Integer(a) % forms::Integer(b)).value(), remainder);
     }
 
     void indexOutsideAControlArrayIsARuntimeError()
@@ -344,6 +420,117 @@ private slots:
         const int stopped = ticks;
         QTest::qWait(40);
         QCOMPARE(ticks, stopped);
+    }
+
+    void keysOnAButton_data()
+    {
+        QTest::addColumn<QString>("focus");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("Space on the button") << "button" << int(Qt::Key_Space) << 0 << 1;
+        QTest::newRow("Enter on the button") << "button" << int(Qt::Key_Return) << 0 << 1;
+        QTest::newRow("keypad Enter on the button") << "button" << int(Qt::Key_Enter) << int(Qt::KeypadModifier) << 1;
+        QTest::newRow("Ctrl+Enter on the button") << "button" << int(Qt::Key_Return) << int(Qt::ControlModifier) << 0;
+        QTest::newRow("Esc on the button") << "button" << int(Qt::Key_Escape) << 0 << 0;
+        QTest::newRow("Enter in a text box: no default button") << "text" << int(Qt::Key_Return) << 0 << 0;
+        QTest::newRow("Esc in a text box: no cancel button") << "text" << int(Qt::Key_Escape) << 0 << 0;
+        QTest::newRow("access key from a text box") << "text" << int(Qt::Key_P) << int(Qt::AltModifier) << 1;
+        QTest::newRow("access key on the button") << "button" << int(Qt::Key_P) << int(Qt::AltModifier) << 1;
+    }
+    void keysOnAButton()
+    {
+        QFETCH(QString, focus);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, clicks);
+        Panel& panel = forms::instance<Panel>();
+        panel.Show();
+        QVERIFY(QTest::qWaitForWindowActive(&panel));
+        QWidget* target = focus == QLatin1String("button") ? static_cast<QWidget*>(panel.cmdPrem) : panel.txtNota;
+        target->setFocus();
+        QTest::keyPress(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        // Everything but Space presses as the key goes down.
+        if (key != Qt::Key_Space)
+            QCOMPARE(panel.buttonClicks, clicks);
+        QTest::keyRelease(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        testing::settle(150); // long enough for an animated click to have come
+        QCOMPARE(panel.buttonClicks, clicks);
+        QVERIFY(panel.isVisible());
+    }
+
+    void aHeldEnterPressesOnce()
+    {
+        Panel& panel = forms::instance<Panel>();
+        panel.Show();
+        panel.cmdPrem->setFocus();
+        QTest::keyPress(panel.cmdPrem, Qt::Key_Return);
+        for (int i = 0; i < 3; ++i) {
+            QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"), true);
+            QApplication::sendEvent(panel.cmdPrem, &repeat);
+        }
+        QTest::keyRelease(panel.cmdPrem, Qt::Key_Return);
+        QCOMPARE(panel.buttonClicks, 1);
+    }
+
+    void clicksAndDoubleClicks_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("twice");
+        QTest::addColumn<int>("clicks");
+        QTest::addColumn<int>("doubleClicks");
+        QTest::newRow("picture box, a click") << "box" << false << 1 << 0;
+        QTest::newRow("picture box, a double-click") << "box" << true << 1 << 1;
+        QTest::newRow("dragged picture box, a double-click") << "dragged box" << true << 0 << 0;
+        QTest::newRow("button, a click") << "button" << false << 1 << 0;
+        QTest::newRow("button, a double-click: two presses") << "button" << true << 2 << 0;
+    }
+    void clicksAndDoubleClicks()
+    {
+        QFETCH(QString, control);
+        QFETCH(bool, twice);
+        QFETCH(int, clicks);
+        QFETCH(int, doubleClicks);
+        Panel& panel = forms::instance<Panel>();
+        panel.Show();
+        if (control == QLatin1String("dragged box"))
+            panel.picQuadre->Drag(forms::DragMode::Automatic);
+        QWidget* target = control == QLatin1String("button") ? static_cast<QWidget*>(panel.cmdPrem) : panel.picQuadre;
+        // Through the window, as the desktop delivers them, so that Qt itself turns the
+        // second quick press into a double-click.
+        const QPoint at = target->mapTo(&panel, target->rect().center());
+        if (twice)
+            QTest::mouseDClick(panel.windowHandle(), Qt::LeftButton, {}, at);
+        else
+            QTest::mouseClick(panel.windowHandle(), Qt::LeftButton, {}, at);
+        testing::settle();
+        QCOMPARE(control == QLatin1String("button") ? panel.buttonClicks : panel.boxClicks, clicks);
+        QCOMPARE(panel.boxDoubleClicks, doubleClicks);
+    }
+
+    void theMultiLineBoxNeverShowsAScrollBar()
+    {
+        Panel& panel = forms::instance<Panel>();
+        auto* box = new forms::MultiLineTextBox(&panel, {120, 1200, 1500, 495});
+        panel.Show();
+        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        box->setFocus();
+        int typed = 0;
+        for (int line = 1; line <= 6; ++line) {
+            const QString words = QStringLiteral("línia %1 amb prou paraules per no cabre-hi").arg(line);
+            testing::typeText(box, words);
+            QTest::keyClick(box, Qt::Key_Return);
+            typed += static_cast<int>(words.size()) + 1;
+        }
+        testing::settle();
+        QVERIFY(!box->verticalScrollBar()->isVisible());
+        QVERIFY(!box->horizontalScrollBar()->isVisible());
+        QCOMPARE(box->viewport()->geometry(), box->contentsRect());
+        // The caret still goes through the lines, shown or not.
+        QCOMPARE(box->textCursor().position(), typed);
+        QTest::keyClick(box, Qt::Key_Home, Qt::ControlModifier);
+        QCOMPARE(box->textCursor().position(), 0);
+        QVERIFY(box->cursorRect().top() >= 0);
     }
 
     void keyCodes_data()

@@ -217,6 +217,17 @@ private slots:
         }
     }
 
+    void aDoubleClickOnTheMarginStepsTheModeOnce()
+    {
+        frmMoviment& m = openVictory();
+        QCOMPARE(m.tipus.value(), 1);
+        QWindow* window = m.windowHandle();
+        QTest::mouseDClick(window, Qt::LeftButton, {}, m.picCercle->mapTo(&m, marginPoints[0]));
+        QCOMPARE(m.tipus.value(), 2);
+        QTest::mouseDClick(window, Qt::LeftButton, {}, m.picCercle->mapTo(&m, marginPoints[2]));
+        QCOMPARE(m.tipus.value(), 3);
+    }
+
     void stillStaysExactlyInPlace_data()
     {
         QTest::addColumn<QPoint>("place");
@@ -315,6 +326,29 @@ private slots:
         QVERIFY(w < 9000 && h < 6000);
         QVERIFY(m.trmRellotge->deliverTick());
         QCOMPARE(banner(m), QPoint(leftMoves ? 9050 % w : 9000, topMoves ? 6050 % h : 6000));
+    }
+
+    void theSmallestWindowStillWrapsTheBanner_data()
+    {
+        addModeRows();
+    }
+    void theSmallestWindowStillWrapsTheBanner()
+    {
+        QFETCH(int, mode);
+        frmMoviment& m = openVictory();
+        setMode(m, mode);
+        m.picCercle->Move(600, 840);
+        m.resize(0, 0); // as small as the window goes
+        testing::settle();
+        const int w = outerWidth(m);
+        const int h = outerHeight(m);
+        QVERIFY(w > 0 && h > 0);
+        try {
+            QVERIFY(m.trmRellotge->deliverTick());
+        } catch (const RuntimeErrorRaised& error) {
+            QFAIL(qPrintable(QStringLiteral("run-time error %1").arg(error.number)));
+        }
+        QCOMPARE(banner(m), QPoint(mode >= 2 ? 650 % w : 600, mode % 2 ? 890 % h : 840));
     }
 
     void aWindowTallerThan32767TwipsKeepsTheBannerWrapping_data()

@@ -6,8 +6,10 @@
 
 namespace forms {
 
-// A push button. An '&' in the caption makes the next letter its access key. It is
-// never a window's default button, so Enter elsewhere in the window does not press it.
+// A push button. An '&' in the caption makes the next letter its access key, which
+// presses the button as the key goes down. Enter on the focused button presses it
+// as Space does; it is never a window's default button, so Enter elsewhere in the
+// window does not press it, and Esc presses nothing.
 class CommandButton : public QPushButton, public Control {
     Q_OBJECT
 public:
@@ -15,6 +17,10 @@ public:
 
 signals:
     void Click();
+
+protected:
+    bool event(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 } // namespace forms

@@ -8,8 +8,14 @@
 #include <QGuiApplication>
 #include <QPointer>
 #include <QScreen>
+#include <QShowEvent>
+
+#include <xcb/xcb.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstdlib>
 
 namespace forms {
 
@@ -36,20 +42,51 @@ Qt::WindowFlags flagsFor(BorderStyle border)
     return Qt::Window;
 }
 
+// Writes the standard Motif hints that ask for a frame with a title and no window menu
+// or buttons, movable only. Qt cannot say this: for a title with no buttons it writes
+// "move and resize" and no decorations at all, and window managers then draw every
+// button. Needs the native window; does nothing off X.
+void askForTitleOnly(QWidget& window)
+{
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (!x11 || !x11->connection())
+        return;
+    xcb_connection_t* connection = x11->connection();
+    static constexpr char name[] = "_MOTIF_WM_HINTS";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+    if (!atom)
+        return;
+    enum : std::uint32_t { hintFunctions = 1, hintDecorations = 2 };
+    enum : std::uint32_t { functionMove = 4 };
+    enum : std::uint32_t { decorationBorder = 2, decorationTitle = 8 };
+    // flags, functions, decorations, input mode, status
+    const std::array<std::uint32_t, 5> hints{hintFunctions | hintDecorations, functionMove,
+                                             decorationBorder | decorationTitle, 0, 0};
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window.winId()), atom->atom,
+                        atom->atom, 32, hints.size(), hints.data());
+    std::free(atom);
+}
+
 } // namespace
 
 Form::Form(const FormDesign& design) : QWidget(nullptr, flagsFor(design.border))
 {
     liveWindows().push_back(this);
+    border_ = design.border;
     setWindowTitle(design.caption);
     setFont(design.font);
     setBackColor(*this, design.backColor);
     setForeColor(*this, design.foreColor);
     const QSize client(pixels(design.clientWidth), pixels(design.clientHeight));
-    if (design.border == BorderStyle::FixedSingleNoControlBox)
+    if (design.border == BorderStyle::FixedSingleNoControlBox) {
         setFixedSize(client);
-    else
+    } else {
+        // Qt would let a window shrink to nothing, and take it off the screen with an
+        // outer size of zero, which handlers may divide by.
+        setMinimumSize(1, 1);
         resize(client);
+    }
 }
 
 Form::~Form()
@@ -147,6 +184,27 @@ void Form::registerTabIndex(QWidget* control, int tabIndex)
             QWidget::setTabOrder(previous, entry.second);
         previous = entry.second;
     }
+}
+
+void Form::showEvent(QShowEvent* event)
+{
+    // The native window exists now and is not yet mapped, so the window manager
+    // reads these hints as it frames the window.
+    if (border_ == BorderStyle::FixedSingleNoControlBox && !event->spontaneous())
+        askForTitleOnly(*this);
+    QWidget::showEvent(event);
+}
+
+void Form::changeEvent(QEvent* event)
+{
+    // A window with no minimise button cannot be minimised; if the desktop does it
+    // anyway (a key, a taskbar), the window comes straight back rather than leave
+    // nothing on the screen.
+    if (event->type() == QEvent::WindowStateChange && border_ == BorderStyle::FixedSingleNoControlBox &&
+        (windowState() & Qt::WindowMinimized))
+        QMetaObject::invokeMethod(this, [this] { setWindowState(windowState() & ~Qt::WindowMinimized); },
+                                  Qt::QueuedConnection);
+    QWidget::changeEvent(event);
 }
 
 void Form::closeEvent(QCloseEvent* event)

@@ -54,6 +54,8 @@ public:
 
 protected:
     virtual void Form_Load() {}
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
@@ -61,6 +63,7 @@ private:
     void placeOnScreen();
     void focusFirstControl();
 
+    BorderStyle border_;
     Form** slot_ = nullptr;
     QEventLoop* modalLoop_ = nullptr;
     bool loaded_ = false;

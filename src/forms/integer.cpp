@@ -43,4 +43,13 @@ std::int32_t roundLong(double x)
     return inRange<std::int32_t>(nearestEven(x), INT32_MIN, INT32_MAX);
 }
 
+std::int32_t modLong(std::int32_t a, std::int32_t b)
+{
+    if (b == 0)
+        runtimeError(ErrorNumber::DivisionByZero);
+    if (b == -1)
+        return 0; // INT32_MIN % -1 traps on x86, though its remainder is plainly 0
+    return a % b;
+}
+
 } // namespace forms

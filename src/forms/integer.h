@@ -5,7 +5,7 @@
 namespace forms {
 
 // Run-time error numbers, as the player's report shows them.
-enum class ErrorNumber { Overflow = 6, SubscriptOutOfRange = 9 };
+enum class ErrorNumber { Overflow = 6, SubscriptOutOfRange = 9, DivisionByZero = 11 };
 
 [[noreturn]] void runtimeError(ErrorNumber number);
 
@@ -26,7 +26,7 @@ public:
     friend constexpr Integer operator%(Integer a, Integer b)
     {
         if (b.value_ == 0)
-            runtimeError(ErrorNumber::Overflow);
+            runtimeError(ErrorNumber::DivisionByZero);
         return Integer(a.value_ % b.value_);
     }
     friend constexpr bool operator==(Integer a, Integer b) { return a.value_ == b.value_; }
@@ -51,5 +51,9 @@ private:
 Integer floorInteger(double x);
 Integer roundInteger(double x);
 std::int32_t roundLong(double x);
+
+// The remainder of two 32-bit whole numbers, truncating like Integer's; a zero divisor
+// is a run-time error.
+std::int32_t modLong(std::int32_t a, std::int32_t b);
 
 } // namespace forms

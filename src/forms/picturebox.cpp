@@ -4,29 +4,47 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QRegion>
+
+#include <utility>
 
 namespace forms {
 
 namespace {
 
-// The frame that follows the pointer while a box is dragged: a line, see-through inside.
+// The frame that follows the pointer while a box is dragged. It is a window of its
+// own, so that it can follow the pointer anywhere on the screen, and only its line
+// is there: the screen shows through inside it, and it takes no input. The line is
+// black outside and white inside, so that it shows on any background.
 class DragOutline : public QWidget {
 public:
-    explicit DragOutline(QWidget* window) : QWidget(window)
+    explicit DragOutline(QWidget* window)
+        : QWidget(window, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowTransparentForInput |
+                              Qt::WindowDoesNotAcceptFocus)
     {
         setObjectName(QStringLiteral("dragOutline"));
+        setAttribute(Qt::WA_ShowWithoutActivating);
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setFocusPolicy(Qt::NoFocus);
     }
 
 protected:
+    void resizeEvent(QResizeEvent*) override
+    {
+        const QRect inside = rect().adjusted(lineWidth, lineWidth, -lineWidth, -lineWidth);
+        setMask(QRegion(rect()).subtracted(QRegion(inside)));
+    }
+
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setPen(QPen(palette().color(QPalette::WindowText), 2));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+        painter.fillRect(rect(), Qt::white);
+        painter.setPen(QPen(Qt::black, 0));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
     }
+
+private:
+    static constexpr int lineWidth = 2;
 };
 
 } // namespace
@@ -111,8 +129,7 @@ void PictureBox::mouseMoveEvent(QMouseEvent* event)
         return;
     if (!outline_)
         outline_ = new DragOutline(window());
-    const QPoint inWindow = mapTo(window(), event->position().toPoint()) - grab_;
-    outline_->setGeometry(QRect(inWindow, size()));
+    outline_->setGeometry(QRect(event->globalPosition().toPoint() - grab_, size()));
     outline_->show();
     outline_->raise();
 }
@@ -122,14 +139,27 @@ void PictureBox::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton || !pressed_)
         return QWidget::mouseReleaseEvent(event);
     pressed_ = false;
+    const bool secondPress = std::exchange(secondPress_, false);
     if (dragMode_ == DragMode::Automatic) {
         // The drop lands nowhere: the outline goes and the box stays where it was.
         delete outline_;
         outline_ = nullptr;
         return;
     }
-    if (rect().contains(event->position().toPoint()))
+    if (!secondPress && rect().contains(event->position().toPoint()))
         emit Click();
+}
+
+void PictureBox::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    // Qt's default takes the second press for a plain one, which would click twice.
+    if (event->button() != Qt::LeftButton)
+        return QWidget::mouseDoubleClickEvent(event);
+    pressed_ = true;
+    secondPress_ = true;
+    grab_ = event->position().toPoint();
+    if (dragMode_ != DragMode::Automatic)
+        emit DblClick();
 }
 
 } // namespace forms

@@ -22,19 +22,23 @@ public:
     void ForeColor(Colour colour);
     // Shows the picture at the box's inner top left; with autoSize the box fits it.
     void Picture(const QString& path, bool autoSize);
-    // Automatic: pressing and moving drags an outline of the box; nothing else happens.
+    // Automatic: pressing and moving drags an outline of the box anywhere on the
+    // screen; nothing else happens, and no Click or DblClick comes.
     void Drag(DragMode mode);
     // Repaints the box and its children now.
     void Refresh();
 
 signals:
+    // A double-click is one Click, for its first press and release, then one DblClick.
     void Click();
+    void DblClick();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void placeChildren();
@@ -43,6 +47,7 @@ private:
     DragMode dragMode_ = DragMode::Manual;
     QString picture_;
     bool pressed_ = false;
+    bool secondPress_ = false; // the press that made a double-click: its release clicks nothing
     QPoint grab_;
     QWidget* outline_ = nullptr;
 };

@@ -106,7 +106,12 @@ void End()
 
 void runtimeError(ErrorNumber number)
 {
-    const char* message = number == ErrorNumber::Overflow ? "Overflow" : "Subscript out of range";
+    const char* message = "Subscript out of range";
+    switch (number) {
+    case ErrorNumber::Overflow: message = "Overflow"; break;
+    case ErrorNumber::DivisionByZero: message = "Division by zero"; break;
+    case ErrorNumber::SubscriptOutOfRange: break;
+    }
     Runtime::services().fail(static_cast<int>(number), QString::fromLatin1(message));
     std::abort();
 }

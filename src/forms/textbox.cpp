@@ -95,6 +95,10 @@ MultiLineTextBox::MultiLineTextBox(QWidget* container, const Frame& frame)
 {
     setAcceptRichText(false);
     setLineWrapMode(QTextEdit::WidgetWidth);
+    // No scroll bars: text past the bottom is simply not shown, though the caret
+    // still moves through it and the box scrolls to keep it in sight.
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setTabChangesFocus(true);
     setFocusPolicy(Qt::StrongFocus);
     QTextOption option = document()->defaultTextOption();

@@ -42,7 +42,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 };
 
-// An editable box over several lines, word-wrapped, its text centred.
+// An editable box over several lines, word-wrapped, its text centred, with no scroll bars.
 class MultiLineTextBox : public QTextEdit, public Control {
 public:
     MultiLineTextBox(QWidget* container, const Frame& frame);

@@ -75,12 +75,12 @@ void frmMoviment::trmRellotge_Timer()
     const Motion& motion = motions[static_cast<std::size_t>(tipus.value())];
     float left = picCercle->Left();
     if (motion.right)
-        left = static_cast<float>(forms::roundLong(left + step) % forms::roundLong(Width()));
+        left = static_cast<float>(forms::modLong(forms::roundLong(left + step), forms::roundLong(Width())));
     // The top stays a 32-bit number: a maximised window on a tall screen is more than
     // 32767 twips high, and the banner has to wrap there like anywhere else.
     std::int32_t top = 0;
     if (motion.down)
-        top = forms::roundLong(picCercle->Top() + step) % forms::roundLong(Height());
+        top = forms::modLong(forms::roundLong(picCercle->Top() + step), forms::roundLong(Height()));
     else
         top = forms::roundLong(picCercle->Top());
     picCercle->Move(left, top);
