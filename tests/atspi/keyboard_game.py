@@ -85,7 +85,8 @@ def scenario(game):
             heard.pump(0.05)
             heard.take()
             before = token.name
-            sr.key("space")
+            # Enter and Space both press the focused button; the game takes turns.
+            sr.key("Return" if throws % 2 == 0 else "space")
             throws += 1
             # The roll takes ten 10 ms ticks; then the token moves or a window opens.
             heard.pump(0.3)
