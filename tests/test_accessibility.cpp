@@ -141,17 +141,23 @@ private slots:
 
         frmPreguntesRespostes& quiz = forms::instance<frmPreguntesRespostes>();
         quiz.Show();
+        QAccessibleInterface* answer = reachedFrom(&quiz, quiz.txtResposta);
+        const QString verdict = u"La resposta correcta és: 1924"_qs;
         services.draws.push_back(0.05f); // slot 1
         quiz.cmdNovaPregunta->click();
+        testing::settle();
         QCOMPARE(testing::exposedText(reachedFrom(&quiz, quiz.txtPregunta)), quiz.preguntes(1));
-        // Arriving at the answer, a screen reader says the question as well.
-        QCOMPARE(reachedFrom(&quiz, quiz.txtResposta)->text(QAccessible::Description), quiz.preguntes(1));
+        // At the answer a screen reader says the question as well, and then the verdict.
+        QCOMPARE(answer->text(QAccessible::Description), quiz.preguntes(1));
+        QTest::keyClick(quiz.txtResposta, Qt::Key_Return);
+        testing::settle();
+        QCOMPARE(testing::exposedText(reachedFrom(&quiz, quiz.txtAvaluacióResposta)), verdict);
+        QCOMPARE(answer->text(QAccessible::Description), quiz.preguntes(1) + u' ' + verdict);
+        // A new question hides the verdict, and the answer box no longer tells it.
         services.draws.push_back(0.95f); // slot 10
         quiz.cmdNovaPregunta->click();
-        QCOMPARE(reachedFrom(&quiz, quiz.txtResposta)->text(QAccessible::Description), quiz.preguntes(10));
-        QTest::keyClick(quiz.txtResposta, Qt::Key_Return);
-        QCOMPARE(testing::exposedText(reachedFrom(&quiz, quiz.txtAvaluacióResposta)),
-                 u"La resposta correcta és: d'en Terra"_qs);
+        testing::settle();
+        QCOMPARE(answer->text(QAccessible::Description), quiz.preguntes(10));
     }
 
     void everyControlAPlayerCanReachHasAName_data()

@@ -81,20 +81,24 @@ private slots:
     {
         frmPreguntesRespostes& quiz = forms::instance<frmPreguntesRespostes>();
         quiz.Show();
+        testing::settle();
         auto events = std::make_unique<AccessibilityEvents>();
         for (float draw : {0.05f, 0.95f}) { // slots 1 and 10: the first question, then another
             events->clear();
             services.draws.push_back(draw);
             quiz.cmdNovaPregunta->click();
+            testing::settle();
             QCOMPARE(events->textChanges(quiz.txtPregunta), 1);
-            // The answer box, where the keyboard is, tells the new question too.
-            QCOMPARE(events->count(quiz.txtResposta, QAccessible::DescriptionChanged), 1);
             QCOMPARE(events->textChanges(quiz.txtAvaluacióResposta), 0);
+            // The answer box, where the keyboard is, tells the new question once.
+            QCOMPARE(events->count(quiz.txtResposta, QAccessible::DescriptionChanged), 1);
             for (int attempt = 0; attempt < 2; ++attempt) { // the same verdict again is told again
                 events->clear();
                 QTest::keyClick(quiz.txtResposta, Qt::Key_Return);
+                testing::settle();
                 QVERIFY(events->textChanges(quiz.txtAvaluacióResposta) > 0);
                 QCOMPARE(events->textChanges(quiz.txtPregunta), 0);
+                QCOMPARE(events->count(quiz.txtResposta, QAccessible::DescriptionChanged), 1);
             }
         }
     }

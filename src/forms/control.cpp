@@ -62,6 +62,12 @@ void Control::AnnounceName()
     QAccessible::updateAccessibility(&event);
 }
 
+void Control::AnnounceDescription()
+{
+    QAccessibleEvent event(&widget_, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
 void Control::place()
 {
     QPoint origin;

@@ -37,9 +37,11 @@ public:
     // Setting the text it already has tells nobody anything.
     void AccessibleName(const QString& name);
     void AccessibleDescription(const QString& description);
-    // Tells assistive technology the name anew although it may be the same, for a
-    // result the player should hear every time (a die that shows the same face again).
+    // Tells assistive technology the name (or description) anew although it may be the
+    // same, for a result the player should hear every time (a die that shows the same
+    // face again).
     void AnnounceName();
+    void AnnounceDescription();
 
 protected:
     void Resize(int width, int height);

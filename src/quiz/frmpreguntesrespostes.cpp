@@ -34,12 +34,12 @@ frmPreguntesRespostes::frmPreguntesRespostes() : forms::Form(design)
     txtResposta = new forms::TextBox(this, {3000, 1560, 3975, 285});
     txtResposta->TabIndex(1);
     txtResposta->AccessibleName(QStringLiteral("Resposta"));
-    txtResposta->DescribedBy(*txtPregunta);
 
     txtAvaluacióResposta = new forms::MultiLineTextBox(this, {600, 2280, 6375, 495});
     txtAvaluacióResposta->ForeColor(forms::colours::black);
     txtAvaluacióResposta->TabIndex(2);
     txtAvaluacióResposta->AccessibleName(QStringLiteral("Avaluació de la resposta"));
+    txtResposta->DescribedBy({txtPregunta, txtAvaluacióResposta});
 
     connect(cmdNovaPregunta, &forms::CommandButton::Click, this, &frmPreguntesRespostes::cmdNovaPregunta_Click);
     connect(txtResposta, &forms::TextBox::KeyDown, this, &frmPreguntesRespostes::txtResposta_KeyDown);

@@ -48,13 +48,15 @@ def answer(app):
     box = sr.find(quiz, "text", "Resposta")
     sr.wait_for("the keyboard in the answer box", lambda: focused(box))
     print("question:", sr.text_of(question), flush=True)
-    sr.check(box.description == sr.text_of(question), "the answer box tells the question")
+    sr.wait_for("the answer box to tell the question", lambda: box.description == sr.text_of(question), timeout=5)
     sr.type_text("cap idea")
     sr.key("Return")
     verdict_box = sr.find(quiz, "text", "Avaluació de la resposta")
     verdict = sr.wait_for("the verdict", lambda: sr.showing(verdict_box) and sr.text_of(verdict_box).startswith(VERDICT)
                           and sr.text_of(verdict_box))
     expected = verdict[len(VERDICT):]
+    told = sr.text_of(question) + " " + verdict
+    sr.wait_for("the answer box to tell the verdict", lambda: box.description == told, timeout=5)
     sr.check(sr.text_of(box) == "cap idea", "the wrong answer stays in the answer box")
     type_into(box, expected)
     sr.key("Return")
