@@ -10,8 +10,10 @@
 #include "screens/frmportada.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QProcess>
@@ -193,6 +195,53 @@ void benchBanner()
     rows.push_back({"cost of one banner tick",
                     QStringLiteral("%1 us").arg(static_cast<double>(cost.nsecsElapsed()) / 1e3 / ticks, 0, 'f', 2),
                     QStringLiteral("well under 10 ms")});
+    forms::unloadAllWindows();
+}
+
+// A player pastes ten megabytes into a box of the quiz, then goes on typing in it.
+void benchPaste()
+{
+    QString big;
+    while (big.size() < 10 * 1024 * 1024)
+        big += QStringLiteral("La plaça de l'Església d'Orvalleda, 1924.\n");
+    auto& quiz = forms::instance<frmPreguntesRespostes>();
+    quiz.Show();
+    struct Box {
+        QWidget* box;
+        const char* paste;
+        const char* key;
+    };
+    const Box boxes[] = {
+        {quiz.txtResposta, "paste of 10 MB into the answer box", "... then a key press there, median"},
+        {quiz.txtAvaluacióResposta, "paste of 10 MB into the verdict box", "... then a key press there, median"},
+    };
+    quiz.txtResposta->Visible(true);
+    quiz.txtAvaluacióResposta->Visible(true);
+    waitFor([&] { return quiz.windowHandle() && quiz.windowHandle()->isExposed(); }, 2000);
+    const auto press = [](QWidget* box, Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+        QKeyEvent down(QEvent::KeyPress, key, modifiers);
+        QCoreApplication::sendEvent(box, &down);
+        QKeyEvent up(QEvent::KeyRelease, key, modifiers);
+        QCoreApplication::sendEvent(box, &up);
+        box->repaint();
+    };
+    for (const Box& b : boxes) {
+        QGuiApplication::clipboard()->setText(big);
+        b.box->setFocus();
+        QElapsedTimer paste;
+        paste.start();
+        press(b.box, Qt::Key_V, Qt::ControlModifier);
+        const double pasteMs = static_cast<double>(paste.nsecsElapsed()) / 1e6;
+        std::vector<double> keys;
+        for (int i = 0; i < 21; ++i) {
+            QElapsedTimer key;
+            key.start();
+            press(b.box, i % 2 ? Qt::Key_Backspace : Qt::Key_A);
+            keys.push_back(static_cast<double>(key.nsecsElapsed()) / 1e6);
+        }
+        rows.push_back({b.paste, QStringLiteral("%1 ms").arg(pasteMs, 0, 'f', 1), QStringLiteral("under 100 ms")});
+        rows.push_back({b.key, QStringLiteral("%1 ms").arg(median(keys), 0, 'f', 1), QStringLiteral("under 16 ms")});
+    }
     forms::unloadAllWindows();
 }
 
@@ -405,6 +454,7 @@ int main(int argc, char* argv[])
         benchRoll(services);
         benchAccessKey(services);
         benchBanner();
+        benchPaste();
     }
     benchStartupAndMemory();
 

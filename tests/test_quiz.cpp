@@ -1,6 +1,7 @@
 // The quiz dialog as the player drives it: drawing questions, typing answers judged
 // letter for letter on Enter, and every way out of it back to the game.
 #include "forms/form.h"
+#include "forms/pasting.h"
 #include "forms/services.h"
 #include "game/frmjoc.h"
 #include "quiz/frmpreguntesrespostes.h"
@@ -466,7 +467,7 @@ private slots:
             QTest::mouseClick(quiz.cmdNovaPregunta, Qt::LeftButton);
             paste(answer);
             const QString inBox = quiz.txtResposta->Text();
-            QCOMPARE(inBox.size(), answer.size()); // pasted whole
+            QCOMPARE(inBox.size(), std::min(answer.size(), forms::pasting::maxLength)); // as much as a paste brings
             QVERIFY(inBox != quiz.respostes(slot));
             press(Qt::Key_Return);
             QCOMPARE(stateOf(quiz), QStringLiteral("Verdict"));

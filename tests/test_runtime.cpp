@@ -11,8 +11,10 @@
 #include "forms/timer.h"
 #include "support/testing.h"
 
+#include <QFile>
 #include <QKeyEvent>
 #include <QPointer>
+#include <QProcess>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
@@ -575,6 +577,46 @@ private slots:
         QApplication::setPalette(QApplication::style()->standardPalette());
         QCOMPARE(seen, QColor(1, 2, 3));
         QCOMPARE(painted, QColor(1, 2, 3));
+    }
+
+    // Started where no desktop can be opened, the program says which display in one
+    // line and leaves with status 1: no plugin list, no advice to reinstall, no core.
+    void withoutADesktopTheProgramSaysSoInOneLine_data()
+    {
+        QTest::addColumn<QByteArray>("display"); // null: DISPLAY unset
+        QTest::addColumn<QByteArray>("named");
+        QTest::newRow("DISPLAY unset") << QByteArray() << QByteArray("DISPLAY is not set");
+        QTest::newRow("DISPLAY malformed") << QByteArray("no-such-display") << QByteArray("\"no-such-display\"");
+        // A display number no X server here holds: neither its socket nor its lock exists.
+        int free = 4000;
+        while (QFile::exists(QStringLiteral("/tmp/.X11-unix/X%1").arg(free)) ||
+               QFile::exists(QStringLiteral("/tmp/.X%1-lock").arg(free)))
+            ++free;
+        const QByteArray absent = ":" + QByteArray::number(free);
+        QTest::newRow("no server on the display") << absent << "\"" + absent + "\"";
+    }
+    void withoutADesktopTheProgramSaysSoInOneLine()
+    {
+        QFETCH(QByteArray, display);
+        QFETCH(QByteArray, named);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "DISPLAY"})
+            environment.remove(QString::fromLatin1(name));
+        if (!display.isNull())
+            environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.setProcessChannelMode(QProcess::MergedChannels);
+        program.start(QStringLiteral(GARBIVOLTA_PROGRAM), QStringList());
+        QVERIFY(program.waitForFinished(20000));
+        const QByteArray output = program.readAll();
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 1);
+        QCOMPARE(output.count('\n'), 1);
+        QVERIFY2(output.startsWith("garbivolta: ") && output.contains(named) &&
+                     output.contains("the game needs a graphical desktop"),
+                 output.constData());
+        QVERIFY2(!output.contains("einstall"), output.constData());
     }
 };
 

@@ -1,14 +1,19 @@
-// A seeded storm of clicks, keys, typing, pasting, throws during rolls, resizes and closes
-// over every window, with the game's invariants checked after every single event.
+// A seeded storm of clicks, keys, typing, pastes, middle-clicks and drops of whatever a
+// clipboard can hold, throws during rolls, resizes and closes over every window, with
+// the game's invariants checked after every single event.
 #include "forms/services.h"
 #include "game/board.h"
 #include "game/frmjoc.h"
 #include "quiz/frmpreguntesrespostes.h"
 #include "screens/frmmoviment.h"
 #include "screens/frmportada.h"
+#include "support/pasting.h"
 #include "support/testing.h"
 
 #include <QClipboard>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <cstdio>
@@ -120,9 +125,20 @@ private:
             QTest::keyClick(focus, static_cast<Qt::Key>(keys[below(14)]), modifiers[below(5)]);
         } else if (choice < 55) { // typed text
             testing::typeText(focus, text());
-        } else if (choice < 60) { // pasted text
-            QApplication::clipboard()->setText(text());
-            QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier);
+        } else if (choice < 60) { // pasted text, or whatever the clipboard holds pasted or dropped into a box
+            QWidget* box = chance(0.5) ? someTextBoxOf(top) : nullptr;
+            if (!box) {
+                QApplication::clipboard()->setText(text());
+                QTest::keyClick(focus, Qt::Key_V, Qt::ControlModifier);
+                return;
+            }
+            static const testing::Gesture gestures[] = {testing::Gesture::CtrlV, testing::Gesture::ShiftInsert,
+                                                        testing::Gesture::MiddleClick, testing::Gesture::Drop};
+            const auto content = testing::allContents[below(static_cast<int>(std::size(testing::allContents)))];
+            QPointer<QWidget> target(box);
+            testing::perform(gestures[below(static_cast<int>(std::size(gestures)))], box, content);
+            if (target && testing::textOf(target).contains(QChar::ReplacementCharacter))
+                broken("a paste brought U+FFFD into a text box", total_);
         } else if (choice < 66) { // a resize, now and then a very tall one
             top->resize(50 + below(1500), chance(0.1) ? 2500 + below(1500) : 50 + below(1100));
         } else if (choice < 96) { // the clock, and throws during rolls
@@ -130,6 +146,16 @@ private:
         } else {
             maybeClose(top, kind);
         }
+    }
+
+    // One of the window's text boxes on screen, if it has any.
+    QWidget* someTextBoxOf(QWidget* top)
+    {
+        QList<QWidget*> boxes;
+        for (QWidget* w : top->findChildren<QWidget*>())
+            if ((qobject_cast<QLineEdit*>(w) || qobject_cast<QTextEdit*>(w)) && w->isVisible())
+                boxes << w;
+        return boxes.isEmpty() ? nullptr : boxes[below(static_cast<int>(boxes.size()))];
     }
 
     void tick(QWidget* top, Kind kind)

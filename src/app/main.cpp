@@ -1,13 +1,13 @@
+#include "forms/desktop.h"
 #include "forms/form.h"
 #include "forms/services.h"
 #include "game/frmjoc.h"
 
-#include <QApplication>
 #include <QIcon>
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
+    forms::Application application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("garbivolta"));
     QApplication::setDesktopFileName(QStringLiteral("cat.orvalleda.garbivolta"));
     QIcon icon;

@@ -1,5 +1,7 @@
 #include "forms/textbox.h"
 
+#include "forms/pasting.h"
+
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTextOption>
@@ -132,8 +134,34 @@ void TextBox::keyPressEvent(QKeyEvent* event)
     // to the event loop, but check anyway before editing.
     QPointer<TextBox> self(this);
     emit KeyDown(keyCode, Integer(shiftMaskOf(*event)));
-    if (self)
+    if (self && !pasting::keyPress(*this, *event))
         QLineEdit::keyPressEvent(event);
+}
+
+void TextBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!pasting::mouseRelease(*this, *event))
+        QLineEdit::mouseReleaseEvent(event);
+}
+
+void TextBox::contextMenuEvent(QContextMenuEvent* event)
+{
+    pasting::contextMenu(*this, *event);
+}
+
+void TextBox::dragEnterEvent(QDragEnterEvent* event)
+{
+    pasting::dragMove(*this, *event, [this](QDragMoveEvent& clean) { QLineEdit::dragMoveEvent(&clean); });
+}
+
+void TextBox::dragMoveEvent(QDragMoveEvent* event)
+{
+    pasting::dragMove(*this, *event, [this](QDragMoveEvent& clean) { QLineEdit::dragMoveEvent(&clean); });
+}
+
+void TextBox::dropEvent(QDropEvent* event)
+{
+    pasting::drop(*this, *event, [this](QDropEvent& clean) { QLineEdit::dropEvent(&clean); });
 }
 
 MultiLineTextBox::MultiLineTextBox(QWidget* container, const Frame& frame)
@@ -156,6 +184,16 @@ MultiLineTextBox::MultiLineTextBox(QWidget* container, const Frame& frame)
 void MultiLineTextBox::Text(const QString& text)
 {
     setPlainText(text);
+}
+
+bool MultiLineTextBox::canInsertFromMimeData(const QMimeData* source) const
+{
+    return pasting::canInsert(*this, source);
+}
+
+void MultiLineTextBox::insertFromMimeData(const QMimeData* source)
+{
+    pasting::insert(*this, source);
 }
 
 void MultiLineTextBox::BackColor(Colour colour)

@@ -45,6 +45,12 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // Pastes and drops go through forms::pasting.
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -65,6 +71,11 @@ public:
     void Text(const QString& text);
     void BackColor(Colour colour);
     void ForeColor(Colour colour);
+
+protected:
+    // Pastes and drops go through forms::pasting.
+    bool canInsertFromMimeData(const QMimeData* source) const override;
+    void insertFromMimeData(const QMimeData* source) override;
 };
 
 } // namespace forms

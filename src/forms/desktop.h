@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QApplication>
+
+namespace forms {
+
+namespace detail {
+// Holds back what Qt says from construction until release(), then lets it out.
+class HeldMessages {
+protected:
+    HeldMessages();
+    void release();
+};
+} // namespace detail
+
+// The program's application object. When no desktop can be opened, Qt would print its
+// list of platform plugins with advice to reinstall and then abort; this one says in
+// one line which display it could not open and leaves with status 1.
+class Application : private detail::HeldMessages, public QApplication {
+public:
+    Application(int& argc, char** argv);
+};
+
+} // namespace forms

@@ -1,0 +1,202 @@
+#include "forms/pasting.h"
+
+#include <QAction>
+#include <QContextMenuEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QTextBoundaryFinder>
+#include <QTextEdit>
+
+namespace forms::pasting {
+
+namespace {
+
+// The longest start of the text that fits the room without splitting a character
+// (a surrogate pair, or a letter and its combining accents).
+QString cutToFit(const QString& text, qsizetype room)
+{
+    if (text.size() <= room)
+        return text;
+    // Whether `room` is a boundary depends on what comes before it and on the one
+    // character at it, not on the megabytes that may follow.
+    const QString head = text.left(room + 1);
+    QTextBoundaryFinder boundaries(QTextBoundaryFinder::Grapheme, head);
+    boundaries.setPosition(room);
+    if (!boundaries.isAtBoundary())
+        boundaries.toPreviousBoundary();
+    return head.left(std::max<qsizetype>(boundaries.position(), 0));
+}
+
+qsizetype selectedLength(const QLineEdit& box)
+{
+    return box.hasSelectedText() ? box.selectedText().size() : 0;
+}
+
+void pasteInto(QLineEdit& box, QClipboard::Mode mode)
+{
+    if (box.isReadOnly())
+        return;
+    if (auto text = textFrom(mode, box.text().size(), selectedLength(box)))
+        box.insert(*text);
+}
+
+// What a drop would replace: its own selection when the box moves text within itself.
+qsizetype replacedByDrop(const QLineEdit& box, const QDropEvent& event)
+{
+    return event.source() == &box && event.dropAction() == Qt::MoveAction ? selectedLength(box) : 0;
+}
+
+// A copy of the data holding only the text a drop may bring, for QLineEdit's own
+// handling of the drop place, the drag cursor and moves within the box.
+std::unique_ptr<QMimeData> cleanData(const QLineEdit& box, const QDropEvent& event)
+{
+    if (box.isReadOnly())
+        return nullptr;
+    const auto text = textFrom(event.mimeData(), box.text().size(), replacedByDrop(box, event));
+    if (!text)
+        return nullptr;
+    auto data = std::make_unique<QMimeData>();
+    data->setText(*text);
+    return data;
+}
+
+// Lets QLineEdit handle the clean copy, and gives its answer to the drag.
+template <class Event>
+void forward(Event& copy, QDropEvent& event, const std::function<void(Event&)>& handle)
+{
+    copy.setDropAction(event.dropAction());
+    handle(copy);
+    event.setDropAction(copy.dropAction());
+    event.setAccepted(copy.isAccepted());
+}
+
+qsizetype lengthOf(const QTextEdit& box)
+{
+    return box.document()->characterCount() - 1; // without the closing paragraph mark
+}
+
+} // namespace
+
+std::optional<QString> textFrom(const QMimeData* data, qsizetype length, qsizetype replaced)
+{
+    if (!data)
+        return std::nullopt;
+    // Only an offer of plain text counts: QMimeData::text() would also make text of a
+    // file list. Qt decodes bytes that are not UTF-8 to U+FFFD (its X11 clipboard does
+    // so before the data reaches us), so a replacement character means a failed decode.
+    if (!data->hasFormat(QStringLiteral("text/plain")) && !data->hasFormat(QStringLiteral("text/plain;charset=utf-8")))
+        return std::nullopt;
+    const QString text = data->text();
+    if (text.contains(QChar::ReplacementCharacter))
+        return std::nullopt;
+    const qsizetype room = maxLength - (length - replaced);
+    if (text.isEmpty() || room <= 0)
+        return std::nullopt;
+    QString fitting = cutToFit(text, room);
+    if (fitting.isEmpty())
+        return std::nullopt;
+    return fitting;
+}
+
+std::optional<QString> textFrom(QClipboard::Mode mode, qsizetype length, qsizetype replaced)
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (mode == QClipboard::Selection && !clipboard->supportsSelection())
+        return std::nullopt;
+    return textFrom(clipboard->mimeData(mode), length, replaced);
+}
+
+bool keyPress(QLineEdit& box, const QKeyEvent& event)
+{
+    if (!event.matches(QKeySequence::Paste))
+        return false;
+    // As Qt does: on desktops with a selection, Ctrl+Shift+Insert pastes that.
+    const bool selection = event.key() == Qt::Key_Insert &&
+                           event.modifiers() == (Qt::ControlModifier | Qt::ShiftModifier) &&
+                           QGuiApplication::clipboard()->supportsSelection();
+    pasteInto(box, selection ? QClipboard::Selection : QClipboard::Clipboard);
+    return true;
+}
+
+bool mouseRelease(QLineEdit& box, const QMouseEvent& event)
+{
+    if (event.button() != Qt::MiddleButton)
+        return false;
+    if (box.isReadOnly() || !QGuiApplication::clipboard()->supportsSelection())
+        return true;
+    // The press has put the cursor under the pointer; the text goes there, not over
+    // what was selected.
+    if (auto text = textFrom(QClipboard::Selection, box.text().size(), 0)) {
+        box.deselect();
+        box.insert(*text);
+    }
+    return true;
+}
+
+void contextMenu(QLineEdit& box, const QContextMenuEvent& event)
+{
+    QMenu* menu = box.createStandardContextMenu();
+    if (!menu)
+        return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    for (QAction* action : menu->actions()) {
+        // Qt 6.4 names none of the menu's actions; its Paste is the one wired to paste().
+        if (QObject::disconnect(action, SIGNAL(triggered()), &box, SLOT(paste()))) {
+            action->setEnabled(textFrom(QClipboard::Clipboard, box.text().size(), selectedLength(box)).has_value());
+            // The clipboard may have changed while the menu was open: look again.
+            QObject::connect(action, &QAction::triggered, &box, [&box] { pasteInto(box, QClipboard::Clipboard); });
+        }
+    }
+    menu->popup(event.globalPos());
+}
+
+void dragMove(const QLineEdit& box, QDragMoveEvent& event, const std::function<void(QDragMoveEvent&)>& handle)
+{
+    const std::unique_ptr<QMimeData> data = cleanData(box, event);
+    if (!data) {
+        event.ignore();
+        return;
+    }
+    const QPoint at = event.position().toPoint();
+    if (event.type() == QEvent::DragEnter) {
+        QDragEnterEvent copy(at, event.possibleActions(), data.get(), event.buttons(), event.modifiers());
+        forward<QDragMoveEvent>(copy, event, handle);
+    } else {
+        QDragMoveEvent copy(at, event.possibleActions(), data.get(), event.buttons(), event.modifiers());
+        forward(copy, event, handle);
+    }
+}
+
+void drop(const QLineEdit& box, QDropEvent& event, const std::function<void(QDropEvent&)>& handle)
+{
+    const std::unique_ptr<QMimeData> data = cleanData(box, event);
+    if (!data) {
+        event.ignore();
+        return;
+    }
+    QDropEvent copy(event.position(), event.possibleActions(), data.get(), event.buttons(), event.modifiers());
+    forward(copy, event, handle);
+}
+
+bool canInsert(const QTextEdit& box, const QMimeData* data)
+{
+    const QTextCursor cursor = box.textCursor();
+    return !box.isReadOnly() &&
+           textFrom(data, lengthOf(box), cursor.selectionEnd() - cursor.selectionStart()).has_value();
+}
+
+void insert(QTextEdit& box, const QMimeData* data)
+{
+    if (box.isReadOnly())
+        return;
+    const QTextCursor cursor = box.textCursor();
+    if (auto text = textFrom(data, lengthOf(box), cursor.selectionEnd() - cursor.selectionStart()))
+        box.insertPlainText(*text);
+}
+
+} // namespace forms::pasting

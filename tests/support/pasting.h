@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QString>
+
+class QMimeData;
+class QWidget;
+
+namespace testing {
+
+// The ways a player puts outside text into a box.
+enum class Gesture { CtrlV, ShiftInsert, MiddleClick, Drop, MenuPaste };
+
+// What the clipboard (or the selection, or a drag) holds.
+enum class Content {
+    Nothing,          // the clipboard emptied; a drag of no data at all
+    EmptyText,
+    Image,            // an image and nothing else
+    Files,            // a file list and nothing else
+    NotUtf8,          // text/plain bytes that do not decode
+    ReplacementMarks, // what Qt's X11 clipboard makes of such bytes offered as UTF8_STRING
+    PlainText,
+    RichText,         // HTML with an image, and its plain text
+    TenMegabytes,
+};
+inline constexpr Content allContents[] = {Content::Nothing,   Content::EmptyText,        Content::Image,
+                                          Content::Files,     Content::NotUtf8,          Content::ReplacementMarks,
+                                          Content::PlainText, Content::RichText,         Content::TenMegabytes};
+const char* nameOf(Content content);
+const char* nameOf(Gesture gesture);
+
+// A new copy of the content, or nullptr for Nothing.
+QMimeData* dataFor(Content content);
+// The plain text a paste of the content may bring; empty when it brings none.
+QString textIn(Content content);
+
+// The text of a single-line or multi-line box.
+QString textOf(QWidget* box);
+
+// Sets the content on the real clipboard (or the selection, for the middle button; or
+// drags it) and makes the gesture on the box, as the player would. A context menu's
+// Paste finds text on the clipboard when the menu opens and the content when chosen.
+void perform(Gesture gesture, QWidget* box, Content content);
+
+} // namespace testing
