@@ -1,6 +1,6 @@
 # `make run` and `make test` install what is missing, build, and run the game or the tests.
 # Where make itself is missing, scripts/play.sh and scripts/test.sh install it first.
-.PHONY: all deps build build-sanitize run test bench clean
+.PHONY: all deps build build-sanitize run test bench package clean
 
 all: build
 
@@ -29,6 +29,9 @@ test: build build-sanitize
 
 bench: build
 	@build/bench/garbivolta_bench
+
+package: build
+	@cd build && cpack
 
 clean:
 	rm -rf build build-sanitize

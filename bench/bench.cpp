@@ -39,7 +39,10 @@ public:
     std::function<float()> draw;
     float Rnd() override { return draw ? draw() : real_.Rnd(); }
     void Randomize() override { real_.Randomize(); }
-    void Beep() override { QApplication::beep(); }
+    // The desktop's event sound once loaded (openSound), else the X bell.
+    void Beep() override { real_.Beep(); }
+    void openSound() { real_.openSound(); }
+    bool soundIsOpen() const { return real_.soundIsOpen(); }
     [[noreturn]] void end(int status) override
     {
         if (onEnd)
@@ -157,6 +160,36 @@ void benchRoll(BenchServices& services)
     rows.push_back({"cost of one roll tick",
                     QStringLiteral("%1 us").arg(static_cast<double>(clock.nsecsElapsed()) / 1e3 / ticks, 0, 'f', 2),
                     QStringLiteral("well under 10 ms")});
+
+    // The same tick with the event sound on, paced as in a roll: the sound server's
+    // cache has the sound, so a play is one short request, made off this thread. The
+    // beep's own share of the tick is measured apart.
+    services.openSound();
+    const auto paced = [](const std::function<void()>& step) {
+        std::vector<double> ms;
+        for (int i = 0; i < 100; ++i) {
+            QElapsedTimer clock;
+            clock.start();
+            step();
+            ms.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
+            QElapsedTimer pause;
+            pause.start();
+            while (pause.elapsed() < 10)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        }
+        return median(ms);
+    };
+    const double soundTick = paced([&joc] {
+        joc.comptador = 0;
+        joc.trmDau_Timer();
+    });
+    const double beep = paced([] { forms::Beep(); });
+    const bool heard = services.soundIsOpen();
+    rows.push_back({heard ? "cost of one roll tick, event sound on, median"
+                          : "cost of one roll tick, no sound server (X bell), median",
+                    QStringLiteral("%1 ms").arg(soundTick, 0, 'f', 2), QStringLiteral("under 1 ms")});
+    rows.push_back({heard ? "... of which the beep (event sound request)" : "... of which the beep (X bell)",
+                    QStringLiteral("%1 us").arg(beep * 1e3, 0, 'f', 1), QString()});
 
     // Idle: the game waits for a throw; nothing should tick.
     EventCounter timers(QEvent::Timer, nullptr);

@@ -10,6 +10,9 @@ packages=(
     fonts-liberation fonts-dejavu-core
     xvfb xauth openbox xdotool x11-utils xclip
     dbus-daemon at-spi2-core python3-pyatspi
+    libcanberra-dev libcanberra-pulse sound-theme-freedesktop qt6-translations-l10n
+    pulseaudio pulseaudio-utils xsettingsd
+    appstream desktop-file-utils dpkg-dev
 )
 
 missing=()

@@ -50,13 +50,14 @@ for name in "${names[@]}"; do
     done
 done
 
-# The program's icon is the crest, cropped square around its ring and crown.
+# The program's icon is the crest, cropped square around its ring and crown: kept as
+# SVG for the scalable icon and rendered at the hicolor theme's usual sizes.
 icons=$root/assets/icons
 mkdir -p "$icons"
 sed 's/viewBox="0 0 82 123" width="82" height="123"/viewBox="-8 2 98 98" width="98" height="98"/' \
-    "$src/crest.svg" > "$tmp/icon.svg"
-for size in 48 128 256; do
-    rsvg-convert -w $size -h $size "$tmp/icon.svg" -o "$icons/garbivolta-$size.png"
+    "$src/crest.svg" > "$icons/garbivolta.svg"
+for size in 16 22 24 32 48 64 128 256; do
+    rsvg-convert -w $size -h $size "$icons/garbivolta.svg" -o "$icons/garbivolta-$size.png"
 done
 
 if [ -n "$sheet" ]; then

@@ -13,6 +13,9 @@
 
 #include <QFile>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPointer>
 #include <QProcess>
 #include <QScrollBar>
@@ -22,6 +25,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <memory>
 
 using testing::RuntimeErrorRaised;
 
@@ -139,6 +143,21 @@ class TestRuntime : public testing::WindowTestCase {
     Q_OBJECT
 
 private slots:
+    // Whatever the locale, the texts Qt itself shows a player are Catalan like the game's.
+    void qtsOwnTextsAreCatalan()
+    {
+        QLineEdit edit;
+        std::unique_ptr<QMenu> menu(edit.createStandardContextMenu());
+        QStringList items;
+        for (QAction* action : menu->actions())
+            items << action->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
+        for (const char* expected : {"Desfés", "Refés", "Retalla", "Copia", "Enganxa", "Selecciona-ho tot"})
+            QVERIFY2(items.contains(QString::fromUtf8(expected)), qPrintable(items.join(QLatin1String(", "))));
+
+        QMessageBox box(QMessageBox::Critical, QStringLiteral("GARBIVOLTA"), QString(), QMessageBox::Ok);
+        QCOMPARE(box.button(QMessageBox::Ok)->text().remove(QLatin1Char('&')), QStringLiteral("D'acord"));
+    }
+
     void modalShowReturnsOnlyAfterUnload()
     {
         services.useRealTimers = true;

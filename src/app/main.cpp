@@ -7,6 +7,8 @@
 
 int main(int argc, char* argv[])
 {
+    // First, so that the messages the application object holds back go through it too.
+    forms::installMessageHandler();
     forms::Application application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("garbivolta"));
     QApplication::setDesktopFileName(QStringLiteral("cat.orvalleda.garbivolta"));

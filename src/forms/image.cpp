@@ -26,6 +26,8 @@ Image::Image(QWidget* container, int left, int top, const QString& picture)
 void Image::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    // Between densities (1.5) the 2x rendering is scaled down: smoothly, not by dropping pixels.
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawPixmap(0, 0, loadPicture(picture_, devicePixelRatioF()));
 }
 

@@ -107,11 +107,16 @@ void PictureBox::placeChildren()
 void PictureBox::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    if (!picture_.isEmpty())
+    if (!picture_.isEmpty()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawPixmap(contentsRect().topLeft(), loadPicture(picture_, devicePixelRatioF()));
+    }
     if (border_ == Border::FixedSingle) {
-        painter.setPen(QPen(Qt::black, 0));
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        // The ring between the box's edge and its inner area, filled: one design pixel
+        // wide at any screen density, flush with the edge (a cosmetic line would be one
+        // device pixel, thinner than designed on a dense screen).
+        for (const QRect& strip : QRegion(rect()).subtracted(contentsRect()))
+            painter.fillRect(strip, Qt::black);
     }
 }
 

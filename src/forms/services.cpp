@@ -1,6 +1,7 @@
 #include "forms/services.h"
 
 #include "forms/accessible.h"
+#include "forms/eventsound.h"
 #include "forms/form.h"
 #include "forms/integer.h"
 
@@ -8,6 +9,7 @@
 #include <QFont>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QTranslator>
 
 #include <chrono>
 #include <cstdio>
@@ -31,12 +33,28 @@ bool hasRealDisplay()
     return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
 }
 
+void installCatalanQtTexts()
+{
+    // Built in, and whatever the locale: the game speaks Catalan, so do Qt's menus and buttons.
+    static QTranslator* translator = [] {
+        auto* t = new QTranslator(qApp);
+        if (!t->load(QStringLiteral(":/translations/qtbase_ca.qm")))
+            qWarning("Qt's Catalan translation is missing from the build");
+        return t;
+    }();
+    QCoreApplication::installTranslator(translator);
+}
+
 } // namespace
 
 SystemServices::SystemServices()
 {
     Randomize();
 }
+
+SystemServices::~SystemServices() = default;
+SystemServices::SystemServices(SystemServices&&) noexcept = default;
+SystemServices& SystemServices::operator=(SystemServices&&) noexcept = default;
 
 float SystemServices::Rnd()
 {
@@ -53,9 +71,22 @@ void SystemServices::Randomize()
     generator_.seed(seed);
 }
 
+void SystemServices::openSound()
+{
+    if (!sound_)
+        sound_ = std::make_unique<EventSound>();
+}
+
+bool SystemServices::soundIsOpen() const
+{
+    return sound_ && sound_->isOpen();
+}
+
 void SystemServices::Beep()
 {
-    QApplication::beep();
+    // Never waits for the sound server: while it is still being reached, the X bell.
+    if (!sound_ || !sound_->play())
+        QApplication::beep();
 }
 
 void SystemServices::end(int status)
@@ -76,7 +107,11 @@ void SystemServices::fail(int number, const QString& message)
 
 Runtime::Runtime(Services* services) : previous_(current)
 {
+    if (!services)
+        systemServices().openSound();
     current = services ? services : &systemServices();
+    if (qApp)
+        installCatalanQtTexts();
     // The design's fonts are Windows fonts; these are installed, metric-compatible stand-ins.
     QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
     QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
@@ -93,6 +128,16 @@ Runtime::~Runtime()
 Services& Runtime::services()
 {
     return current ? *current : systemServices();
+}
+
+void installMessageHandler()
+{
+    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
+        if (message.startsWith(QLatin1String("QStandardPaths: ")))
+            return;
+        // One line each, whatever the message holds.
+        std::fprintf(stderr, "garbivolta: %s\n", qPrintable(message.simplified()));
+    });
 }
 
 float Rnd() { return Runtime::services().Rnd(); }

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <random>
 
 namespace forms {
@@ -27,26 +28,38 @@ public:
     [[noreturn]] virtual void fail(int number, const QString& message) = 0;
 };
 
+class EventSound;
+
 // The services of a real run: a seeded Mersenne Twister, the desktop's beep, and an
 // end that leaves the process at once.
 class SystemServices final : public Services {
 public:
     SystemServices();
+    ~SystemServices() override;
+    SystemServices(SystemServices&&) noexcept;
+    SystemServices& operator=(SystemServices&&) noexcept;
     float Rnd() override;
     // Starts the generator from a fixed seed, for runs that must repeat exactly.
     void seed(std::uint32_t value) { generator_.seed(value); }
     void Randomize() override;
+    // Connects to the sound server and loads the desktop's event sound, once; until then,
+    // and when there is no server, Beep rings the X bell.
+    void openSound();
+    // Whether a beep reaches the sound server rather than the X bell.
+    bool soundIsOpen() const;
     void Beep() override;
     [[noreturn]] void end(int status) override;
     [[noreturn]] void fail(int number, const QString& message) override;
 
 private:
     std::mt19937 generator_;
+    std::unique_ptr<EventSound> sound_;
 };
 
-// Installs the run time for the life of the application object: services, fonts,
-// what assistive technology is told about its controls,
-// and the rule that the program ends when its last window is unloaded.
+// Installs the run time for the life of the application object: services (with the
+// event sound loaded, for the real ones), fonts, Qt's own texts in Catalan, what
+// assistive technology is told about the controls, and the rule that the program ends
+// when its last window is unloaded.
 class Runtime {
 public:
     explicit Runtime(Services* services = nullptr);
@@ -59,6 +72,11 @@ public:
 private:
     Services* previous_;
 };
+
+// Prints Qt's messages as the program's own, one line each, and drops the notices a
+// player cannot act on (a session without a runtime directory). Call before the
+// application object exists, so that its start-up is covered too.
+void installMessageHandler();
 
 float Rnd();
 void Randomize();

@@ -65,7 +65,7 @@ void pasteFromMenu(QWidget* box, Content content)
     QVERIFY(menu);
     QAction* paste = nullptr;
     for (QAction* action : menu->actions())
-        if (action->text().startsWith(QLatin1String("&Paste")))
+        if (action->text().remove(QLatin1Char('&')).startsWith(QLatin1String("Enganxa"))) // in Qt's Catalan
             paste = action;
     QVERIFY(paste && paste->isEnabled());
     setOn(QClipboard::Clipboard, content);

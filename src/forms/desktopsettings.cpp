@@ -1,0 +1,136 @@
+#include "forms/desktopsettings.h"
+
+#include <QByteArray>
+#include <QGuiApplication>
+#include <QtEndian>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace forms {
+
+namespace {
+
+template <class T> using XcbReply = std::unique_ptr<T, decltype(&std::free)>;
+
+xcb_atom_t atom(xcb_connection_t* connection, const QByteArray& name)
+{
+    XcbReply<xcb_intern_atom_reply_t> reply(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, name.size(), name.constData()), nullptr),
+        &std::free);
+    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+}
+
+// The settings manager's property, as it stands; empty when there is no manager.
+QByteArray xsettingsProperty(xcb_connection_t* connection, int screen)
+{
+    const xcb_atom_t selection = atom(connection, "_XSETTINGS_S" + QByteArray::number(screen));
+    const xcb_atom_t property = atom(connection, "_XSETTINGS_SETTINGS");
+    if (selection == XCB_ATOM_NONE || property == XCB_ATOM_NONE)
+        return {};
+    XcbReply<xcb_get_selection_owner_reply_t> owner(
+        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr),
+        &std::free);
+    if (!owner || owner->owner == XCB_WINDOW_NONE)
+        return {};
+    XcbReply<xcb_get_property_reply_t> value(
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, owner->owner, property, property, 0, 1 << 20),
+                               nullptr),
+        &std::free);
+    if (!value || value->format != 8)
+        return {};
+    return QByteArray(static_cast<const char*>(xcb_get_property_value(value.get())),
+                      xcb_get_property_value_length(value.get()));
+}
+
+// Walks the XSETTINGS format: a byte order, a serial, a count, then typed, named values,
+// each field padded to four bytes. Stops quietly at anything malformed.
+class XSettingsReader {
+public:
+    explicit XSettingsReader(const QByteArray& data) : data_(data), bigEndian_(!data.isEmpty() && data[0] != 0) {}
+
+    void read(DesktopSoundSettings& settings)
+    {
+        pos_ = 8;
+        quint32 count = 0;
+        if (!card32(count))
+            return;
+        for (quint32 i = 0; i < count; ++i) {
+            if (pos_ + 4 > data_.size())
+                return;
+            const quint8 type = static_cast<quint8>(data_[pos_]);
+            const quint16 nameLength = card16At(pos_ + 2);
+            pos_ += 4;
+            QByteArray name;
+            quint32 serial = 0;
+            if (!bytes(nameLength, name) || !card32(serial))
+                return;
+            if (type == 0) { // integer
+                quint32 value = 0;
+                if (!card32(value))
+                    return;
+                if (name == "Net/EnableEventSounds")
+                    settings.eventSounds = value != 0;
+            } else if (type == 1) { // string
+                quint32 length = 0;
+                QByteArray value;
+                if (!card32(length) || !bytes(length, value))
+                    return;
+                if (name == "Net/SoundThemeName")
+                    settings.theme = QString::fromUtf8(value);
+            } else if (type == 2) { // colour: four 16-bit channels
+                pos_ += 8;
+            } else {
+                return;
+            }
+        }
+    }
+
+private:
+    quint16 card16At(qsizetype at) const
+    {
+        const auto* p = reinterpret_cast<const uchar*>(data_.constData() + at);
+        return bigEndian_ ? qFromBigEndian<quint16>(p) : qFromLittleEndian<quint16>(p);
+    }
+    bool card32(quint32& value)
+    {
+        if (pos_ + 4 > data_.size())
+            return false;
+        const auto* p = reinterpret_cast<const uchar*>(data_.constData() + pos_);
+        value = bigEndian_ ? qFromBigEndian<quint32>(p) : qFromLittleEndian<quint32>(p);
+        pos_ += 4;
+        return true;
+    }
+    bool bytes(quint32 length, QByteArray& out)
+    {
+        const qsizetype padded = (qsizetype(length) + 3) & ~qsizetype(3);
+        if (pos_ + padded > data_.size())
+            return false;
+        out = data_.mid(pos_, length);
+        pos_ += padded;
+        return true;
+    }
+
+    const QByteArray& data_;
+    bool bigEndian_;
+    qsizetype pos_ = 0;
+};
+
+} // namespace
+
+DesktopSoundSettings desktopSoundSettings()
+{
+    DesktopSoundSettings settings;
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return settings;
+    const QByteArray data = xsettingsProperty(x11->connection(), 0);
+    if (data.size() >= 12)
+        XSettingsReader(data).read(settings);
+    return settings;
+}
+
+} // namespace forms

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Installs the build into a scratch prefix, stripped, and checks what a desktop will read
+# there: the metainfo and the desktop entry pass their validators with nothing to say,
+# the icon is in the hicolor theme at every usual size, and the binary has no symbols.
+#   check-install.sh BUILD_DIR
+set -euo pipefail
+build=$1
+id=cat.orvalleda.garbivolta
+prefix=$(mktemp -d)
+trap 'rm -rf "$prefix"' EXIT
+fail() { echo "check-install: $*" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" --strip >/dev/null
+
+appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$id.metainfo.xml" >/dev/null ||
+    { appstreamcli validate --no-net --pedantic "$prefix/share/metainfo/$id.metainfo.xml"; fail "metainfo is not valid"; }
+# validate-tree also checks that the metainfo's launchable and icon are installed beside it.
+appstreamcli validate-tree --no-net "$prefix" >/dev/null ||
+    { appstreamcli validate-tree --no-net "$prefix"; fail "installed tree is not valid"; }
+said=$(desktop-file-validate "$prefix/share/applications/$id.desktop" 2>&1) || fail "desktop entry is not valid: $said"
+[ -z "$said" ] || fail "desktop-file-validate has something to say: $said"
+
+for size in 16 22 24 32 48 64 128 256; do
+    icon=$prefix/share/icons/hicolor/${size}x$size/apps/$id.png
+    [ -f "$icon" ] || fail "no ${size}x$size icon"
+    [ "$(od -An -tu1 -j16 -N8 "$icon" | awk '{print $3*256+$4 "x" $7*256+$8}')" = "${size}x$size" ] ||
+        fail "the ${size}x$size icon is not $size pixels square"
+done
+grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/$id.svg" || fail "no scalable icon"
+
+grep -qx "Icon=$id" "$prefix/share/applications/$id.desktop" || fail "the desktop entry names another icon"
+grep -qx "Exec=garbivolta" "$prefix/share/applications/$id.desktop" || fail "the desktop entry starts something else"
+[ -x "$prefix/bin/garbivolta" ] || fail "no program in bin/"
+if readelf -S "$prefix/bin/garbivolta" | grep -qE '\.symtab|\.debug_'; then
+    fail "the installed program is not stripped"
+fi
+echo "check-install: $prefix holds a valid, stripped installation"

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# The program started as root without a session (no XDG_RUNTIME_DIR) and without a sound
+# server prints nothing: Qt's notices about the runtime directory are not the player's.
+#   check-quiet-start.sh PROGRAM
+set -uo pipefail
+# (a server address that leads nowhere, so that no client starts a server of its own)
+out=$(env -u XDG_RUNTIME_DIR PULSE_SERVER=unix:/nonexistent/pulse/native QT_QPA_PLATFORM=offscreen timeout -s TERM 2 "$1" 2>&1)
+status=$?
+[ $status -eq 124 ] || { echo "check-quiet-start: the program ended by itself (status $status): $out" >&2; exit 1; }
+[ -z "$out" ] || { echo "check-quiet-start: the program printed: $out" >&2; exit 1; }
+echo "check-quiet-start: nothing printed in 2 s"
