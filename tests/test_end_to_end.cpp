@@ -233,16 +233,33 @@ float drawForSlot(int slot)
     return (static_cast<float>(slot - 1) + 0.5f) / 10.0f;
 }
 
+// A child's run time on a real desktop: real timers, and End really ends the program.
+struct RealDesktop {
+    RealDesktop()
+    {
+        services.useRealTimers = true;
+        services.realEnd = true;
+    }
+    testing::ScriptedServices services;
+    forms::Runtime runtime{&services};
+};
+
+frmportada* cover()
+{
+    return testing::loadedWindow<frmportada>();
+}
+
+frmJoc* joc()
+{
+    return testing::loadedWindow<frmJoc>();
+}
+
 // Child: one game on a real desktop, by real keys and pointer only; each check it passes
 // is a line on stdout.
 int platformByRealInput()
 {
-    testing::ScriptedServices services;
-    services.useRealTimers = true;
-    services.realEnd = true;
-    forms::Runtime runtime(&services);
-    auto cover = [] { return testing::loadedWindow<frmportada>(); };
-    auto joc = [] { return testing::loadedWindow<frmJoc>(); };
+    RealDesktop desktop;
+    testing::ScriptedServices& services = desktop.services;
     auto quiz = [] { return testing::loadedWindow<frmPreguntesRespostes>(); };
     auto victory = [] { return testing::loadedWindow<frmMoviment>(); };
     auto rollOf = [&services](int face) {
@@ -251,6 +268,8 @@ int platformByRealInput()
     };
     QRect pictureBefore;
     QImage screenBefore;
+    QPoint grabbed;
+    QPoint grip;
     int reseeds = 0;
 
     Script script({
@@ -263,6 +282,10 @@ int platformByRealInput()
                  say("cover: asks for border and title, move only");
              if (!allowed.contains(QLatin1String("MAXIMIZE")) && !allowed.contains(QLatin1String("RESIZE")))
                  say("cover: cannot be maximised or resized");
+             // Moving is what it may still do, so an empty answer proves nothing.
+             if (allowed.contains(QLatin1String("_NET_WM_ACTION_MOVE")) && !allowed.contains(QLatin1String("CLOSE")) &&
+                 !allowed.contains(QLatin1String("MINIMIZE")) && !allowed.contains(QLatin1String("MAXIMIZE")))
+                 say("cover: allows no close, minimise or maximise");
              xdotool({QStringLiteral("windowminimize"), QString::number(cover()->winId())});
              return true;
          }},
@@ -274,6 +297,66 @@ int platformByRealInput()
              return true;
          }},
         {"the cover active again", [&] { return cover()->isActiveWindow(); }},
+        {"the cover's own title bar", [&] {
+             auto* bar = cover()->findChild<QWidget*>(QStringLiteral("captionBar"));
+             if (!bar || !bar->isVisible())
+                 return false;
+             testing::settle(100);
+             // Nothing of the window manager's around it: no title bar of its own, no buttons.
+             if (cover()->frameGeometry() != cover()->geometry())
+                 return false;
+             const QRect client(cover()->mapToGlobal(cover()->contentsRect().topLeft()), cover()->contentsRect().size());
+             const QRect caption(bar->mapToGlobal(QPoint(0, 0)), bar->size());
+             const QImage screen = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+             const QColor title = QGuiApplication::palette().color(QPalette::Highlight);
+             const QColor text = QGuiApplication::palette().color(QPalette::HighlightedText);
+             const int textWidth = bar->fontMetrics().horizontalAdvance(cover()->windowTitle());
+             // The caption's letters stand at the left, and only the title colour after them.
+             int lettersAt = -1;
+             int lettersBeyond = 0;
+             for (int x = caption.left(); x <= caption.right(); ++x)
+                 for (int y = caption.top(); y <= caption.bottom(); ++y)
+                     if (screen.pixelColor(x, y) == text) {
+                         if (lettersAt < 0)
+                             lettersAt = x;
+                         if (x > caption.left() + textWidth + 6)
+                             ++lettersBeyond;
+                     }
+             const int middle = caption.center().y();
+             const QColor edge = screen.pixelColor(cover()->frameGeometry().left(), client.center().y());
+             std::printf("cover: caption %d,%d %dx%d over client %d,%d %dx%d, letters from x %d\n", caption.x(),
+                         caption.y(), caption.width(), caption.height(), client.x(), client.y(), client.width(),
+                         client.height(), lettersAt);
+             if (caption.bottom() + 1 == client.top() && caption.width() == client.width() &&
+                 client.size() == QSize(767, 495) && screen.pixelColor(caption.right() - 2, middle) == title &&
+                 lettersAt >= caption.left() && lettersAt < caption.left() + 8 && lettersBeyond == 0 &&
+                 edge != QColor(0xC0, 0xC0, 0xC0) && edge != QColor(Qt::black) &&
+                 qRound(cover()->Width()) == cover()->width() * 15 && qRound(cover()->Height()) == cover()->height() * 15)
+                 say("cover: its own title bar shows the caption, over the client area as designed");
+             grabbed = cover()->pos();
+             grip = QPoint(caption.center().x(), middle);
+             pointerTo(grip);
+             xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+             return true;
+         }},
+        // The press has to reach the window, as a player's does, before the pointer moves on.
+        {"the title bar dragged", [&] {
+             testing::settle(100);
+             for (int step = 1; step <= 4; ++step)
+                 pointerTo(grip - QPoint(15, 10) * step);
+             testing::settle(100);
+             xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+             return true;
+         }},
+        {"the cover moved by its title bar", [&] {
+             if (cover()->pos() != grabbed - QPoint(60, 40))
+                 return false;
+             say("cover: dragged by its title bar, it moved");
+             return true;
+         }},
+        {"the cover active after the move", [&] {
+             return cover()->isActiveWindow() && QApplication::focusWidget() == cover()->Command1;
+         }},
         {"drag the picture out past the right edge", [&] {
              pictureBefore = cover()->Picture1->geometry();
              const QPoint grab = centreOnScreen(cover()->Picture1);
@@ -425,6 +508,31 @@ int platformByRealInput()
 
 const testing::RegisterScenario platformByRealInputScenario("platform-by-real-input", platformByRealInput);
 
+// Child: the cover dismissed by its access key from the X server's keyboard, then the
+// game window closed by the window manager's close key.
+int coverByAccessKey()
+{
+    RealDesktop desktop;
+    Script script({
+        {"the cover, active, on its button", [&] {
+             if (!cover() || !cover()->isActiveWindow() || QApplication::focusWidget() != cover()->Command1)
+                 return false;
+             key("alt+a");
+             return true;
+         }},
+        {"the game, after the cover", [&] {
+             if (cover() || !joc() || !joc()->isActiveWindow())
+                 return false;
+             say("cover: Alt+A on D'acord started the game");
+             key("alt+F4");
+             return true;
+         }},
+    });
+    return forms::run<frmJoc>();
+}
+
+const testing::RegisterScenario coverByAccessKeyScenario("cover-by-access-key", coverByAccessKey);
+
 } // namespace
 
 class TestEndToEnd : public QObject {
@@ -461,6 +569,9 @@ private slots:
         for (const char* line : {
                  "cover: asks for border and title, move only",
                  "cover: cannot be maximised or resized",
+                 "cover: allows no close, minimise or maximise",
+                 "cover: its own title bar shows the caption, over the client area as designed",
+                 "cover: dragged by its title bar, it moved",
                  "cover: minimised, it came straight back",
                  "cover: the outline is drawn out past the right edge",
                  "cover: dropped outside, the outline went and the picture stayed",
@@ -475,6 +586,12 @@ private slots:
             QVERIFY2(out.contains(line), qPrintable(QStringLiteral("%1\n%2").arg(QLatin1String(line), QString::fromLocal8Bit(out))));
         QVERIFY2(out.endsWith("the program ended with status 0\n"), out.constData());
         QCOMPARE(child.exitCode, 0);
+
+        const testing::ChildResult byKey = testing::runChild("cover-by-access-key", 60000);
+        QVERIFY2(!byKey.crashed, byKey.output.constData());
+        QVERIFY2(!byKey.output.contains("stuck") && !byKey.output.contains("failed"), byKey.output.constData());
+        QVERIFY2(byKey.output.contains("cover: Alt+A on D'acord started the game"), byKey.output.constData());
+        QCOMPARE(byKey.exitCode, 0);
     }
 };
 

@@ -71,7 +71,7 @@ void Control::AnnounceDescription()
 void Control::place()
 {
     QPoint origin;
-    if (QWidget* container = widget_.parentWidget(); container && !container->isWindow())
+    if (QWidget* container = widget_.parentWidget())
         origin = container->contentsRect().topLeft();
     widget_.setGeometry(origin.x() + pixels(left_), origin.y() + pixels(top_), pixels(width_),
                         pixels(height_));

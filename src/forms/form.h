@@ -57,6 +57,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void load();
@@ -64,6 +65,9 @@ private:
     void focusFirstControl();
 
     BorderStyle border_;
+    // Where the window manager cannot be kept from adding buttons, the window has no
+    // frame from it and draws its own title bar and border around the client area.
+    QWidget* captionBar_ = nullptr;
     Form** slot_ = nullptr;
     QEventLoop* modalLoop_ = nullptr;
     bool loaded_ = false;
