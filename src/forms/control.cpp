@@ -3,6 +3,7 @@
 
 #include "forms/form.h"
 
+#include <QAccessible>
 #include <QWidget>
 
 namespace forms {
@@ -47,6 +48,30 @@ void Control::TabIndex(int index)
 void Control::ZOrder()
 {
     widget_.raise();
+}
+
+void Control::AccessibleName(const QString& name)
+{
+    if (widget_.accessibleName() != name)
+        widget_.setAccessibleName(name);
+}
+
+void Control::AccessibleDescription(const QString& description)
+{
+    if (widget_.accessibleDescription() != description)
+        widget_.setAccessibleDescription(description);
+}
+
+void Control::AnnounceName()
+{
+    QAccessibleEvent event(&widget_, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&event);
+}
+
+void Control::AnnounceDescription()
+{
+    QAccessibleEvent event(&widget_, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&event);
 }
 
 void Control::place()

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class QString;
 class QWidget;
 
 namespace forms {
@@ -35,6 +36,15 @@ public:
 
     // Brings the control in front of the others in its container.
     void ZOrder();
+    // What a screen reader says for the control: a short name and a longer description.
+    // Setting the text it already has tells nobody anything.
+    void AccessibleName(const QString& name);
+    void AccessibleDescription(const QString& description);
+    // Tells assistive technology the name (or description) anew although it may be the
+    // same, for a result the player should hear every time (a die that shows the same
+    // face again).
+    void AnnounceName();
+    void AnnounceDescription();
 
 protected:
     void Resize(int width, int height);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "forms/services.h"
 
+#include "forms/accessible.h"
 #include "forms/eventsound.h"
 #include "forms/integer.h"
 #include "forms/logging.h"
@@ -119,6 +120,7 @@ Runtime::Runtime(Services* services) : previous_(current)
     QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
     if (qApp)
         qApp->setQuitOnLastWindowClosed(false);
+    installAccessibility();
 }
 
 Runtime::~Runtime()

@@ -58,8 +58,9 @@ private:
 };
 
 // Installs the run time for the life of the application object: services (with the
-// event sound loaded, for the real ones), fonts, Qt's own texts in Catalan, and the rule
-// that the program ends when its last window is unloaded.
+// event sound loaded, for the real ones), fonts, Qt's own texts in Catalan, what
+// assistive technology is told about the controls, and the rule that the program ends
+// when its last window is unloaded.
 class Runtime {
 public:
     explicit Runtime(Services* services = nullptr);

@@ -76,6 +76,58 @@ void TextBox::ForeColor(Colour colour)
     setTextColours(*this, QPalette::Text, colour);
 }
 
+void TextBox::DescribedBy(std::vector<QWidget*> boxes)
+{
+    for (QWidget* box : boxes) {
+        describers_.emplace_back(box);
+        box->installEventFilter(this);
+        if (auto* line = qobject_cast<QLineEdit*>(box))
+            connect(line, &QLineEdit::textChanged, this, [this] { describeSoon(true); });
+        else if (auto* edit = qobject_cast<QTextEdit*>(box))
+            connect(edit, &QTextEdit::textChanged, this, [this] { describeSoon(true); });
+    }
+    describeSoon(false);
+}
+
+bool TextBox::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
+        describeSoon(false);
+    return QLineEdit::eventFilter(watched, event);
+}
+
+void TextBox::describeSoon(bool rewritten)
+{
+    rewritten_ = rewritten_ || rewritten;
+    if (describing_)
+        return;
+    describing_ = true;
+    QMetaObject::invokeMethod(this, &TextBox::describe, Qt::QueuedConnection);
+}
+
+void TextBox::describe()
+{
+    describing_ = false;
+    QStringList shown;
+    for (const QPointer<QWidget>& box : describers_) {
+        if (!box || box->isHidden())
+            continue;
+        QString text;
+        if (auto* line = qobject_cast<QLineEdit*>(box))
+            text = line->text();
+        else if (auto* edit = qobject_cast<QTextEdit*>(box))
+            text = edit->toPlainText();
+        if (!text.isEmpty())
+            shown << text;
+    }
+    const QString description = shown.join(QLatin1Char(' '));
+    // The same verdict written again is news too: the player pressed Enter once more.
+    if (description == accessibleDescription() && rewritten_ && !description.isEmpty())
+        AnnounceDescription();
+    AccessibleDescription(description);
+    rewritten_ = false;
+}
+
 void TextBox::keyPressEvent(QKeyEvent* event)
 {
     Integer keyCode = keyCodeOf(*event);

@@ -5,7 +5,10 @@
 #include "forms/integer.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QTextEdit>
+
+#include <vector>
 
 class QKeyEvent;
 
@@ -33,6 +36,11 @@ public:
     void ForeColor(Colour colour);
     void Font(const QFont& font) { setFont(font); }
     void Alignment(forms::Alignment alignment) { setAlignment(horizontal(alignment) | Qt::AlignVCenter); }
+    // The box's accessible description says what the other boxes show while they are
+    // on screen, so that a screen reader at this box hears it too, and hears it anew
+    // each time one of them is written: at the answer, the question and the verdict.
+    // It is told once the handler that wrote them has returned, in its final state.
+    void DescribedBy(std::vector<QWidget*> boxes);
 
 signals:
     void KeyDown(forms::Integer& keyCode, forms::Integer shift);
@@ -45,6 +53,15 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void describeSoon(bool rewritten);
+    void describe();
+
+    std::vector<QPointer<QWidget>> describers_;
+    bool describing_ = false;
+    bool rewritten_ = false;
 };
 
 // An editable box over several lines, word-wrapped, its text centred, with no scroll bars.

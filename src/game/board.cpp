@@ -71,6 +71,49 @@ constexpr std::array<const char*, pictureCount + 1> files = {
     "church-garden-frame",
 };
 
+constexpr const char16_t* crest = u"L'escut: un dibuix vermell sobre blanc d'un genet a cavall amb una figura "
+                                  u"agenollada al costat, sota una corona, dins d'un anell amb lletres";
+
+// What each picture shows, by picture number, in words a screen reader can say. The
+// pictures under squares 13 and 20 are one photograph, and the words say so.
+constexpr std::array<const char16_t*, pictureCount + 1> subjects = {
+    nullptr,
+    u"Una antiga casa senyorial de pedra amb una finestra geminada d'arc apuntat i un portal en arc", // 1
+    u"Un tros d'un mapa de carreteres de la costa al voltant d'una gran ciutat", // 2
+    u"Una avinguda sota uns plàtans alts", // 3
+    u"Dues dones grans assegudes sota un arbre fent puntes de coixí", // 4
+    u"Una gentada a les parades d'un carrer amb arbres, amb mercaderies vermelles i taronja al davant", // 5
+    crest, // 6
+    u"Un edifici emmerletat, com un castell, damunt d'un estany", // 7
+    u"Un edifici blanc i llarg amb una filera d'arcs darrere d'un pati tancat, amb turons al fons", // 8
+    u"Un edifici llarg amb les parets vermelles, pilars blancs i un rètol al llarg de la façana", // 9
+    u"El poble a la seva vall, entre turons coberts de bosc", // 10
+    // 11
+    u"Un mapa dibuixat d'un districte de costa, una franja verda al llarg d'un mar blau, amb un títol i una llegenda",
+    // 12
+    u"Una casa de pedra en forma de torre quadrada, amb plantes enfiladisses (la mateixa fotografia que la casella 20)",
+    crest, // 13
+    u"Una masia antiga de pedra amb finestres petites i un portal en arc", // 14
+    u"El capcer emblanquinat d'una capella petita amb un portal de pedra en arc", // 15
+    u"Una gran casa de camp amb una torre, vista darrere de l'herba alta", // 16
+    crest, // 17
+    u"Una casa alta i blanca amb un portal de pedra en arc", // 18
+    u"Una masia emblanquinada amb un portal en arc, en un carreró empedrat", // 19
+    u"La casa de pedra en forma de torre quadrada (la mateixa fotografia que la casella 13)", // 20
+    u"Una capella a l'aire lliure: fileres de bancs davant d'una gruta entre arbres", // 21
+    u"L'interior d'una capella petita: l'altar, un quadre i un canelobre penjat", // 22
+    u"Una gran mansió emmerletada entre arbres", // 23
+    u"Una església amb el campanar i, al davant, una gentada que balla en rotllanes", // 24
+    u"Un primer pla de puntes blanques sobre un coixí de fer puntes", // 25
+    crest, // 26
+    u"El poble estès per una vall entre turons", // 27
+    u"Un gegant de festa en un carrer, entre la gent que mira", // 28
+    u"L'església i el campanar darrere dels arbres, vistos des del carrer", // 29
+    u"Un plànol de colors dels carrers del poble amb una rosa dels vents", // 30
+    u"La façana d'una gran casa de pedra amb un portal en arc, sota el cel blau", // 31
+    u"L'església i el campanar a l'altra banda d'un jardí, amb el cel blau, dins d'un marc groc", // 32
+};
+
 } // namespace
 
 forms::Integer landingSquare(forms::Integer from, forms::Integer face)
@@ -91,6 +134,13 @@ QString pictureFile(int picture)
     if (picture < 1 || picture > pictureCount)
         forms::runtimeError(forms::ErrorNumber::SubscriptOutOfRange);
     return QStringLiteral(":/pictures/%1.jpg").arg(QLatin1String(files[static_cast<std::size_t>(picture)]));
+}
+
+QString pictureSubject(int picture)
+{
+    if (picture < 1 || picture > pictureCount)
+        forms::runtimeError(forms::ErrorNumber::SubscriptOutOfRange);
+    return QString::fromUtf16(subjects[static_cast<std::size_t>(picture)]);
 }
 
 } // namespace game

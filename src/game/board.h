@@ -35,4 +35,7 @@ const Square& square(forms::Integer n);
 // The embedded file that board picture n (1..32) shows.
 QString pictureFile(int picture);
 
+// What board picture n (1..32) shows, in Catalan, for a screen reader.
+QString pictureSubject(int picture);
+
 } // namespace game

@@ -37,6 +37,14 @@ const std::array<std::vector<Pip>, game::faceCount> pips = {{
     {{20, 0, 0}, {19, 480, 0}, {18, 480, 240}, {17, 0, 240}, {16, 0, 480}, {5, 480, 480}},
 }};
 
+// Where the token stands, as a screen reader says it.
+QString tokenName(const forms::Integer& posicio)
+{
+    if (posicio == 0)
+        return QStringLiteral("Fitxa a la sortida");
+    return QStringLiteral("Fitxa a la casella %1").arg(posicio.value());
+}
+
 constexpr int pipCount = 21;
 constexpr forms::Frame dieFrame{240, 600, 855, 855};
 constexpr int pipWidth = 375;
@@ -51,8 +59,11 @@ frmJoc::frmJoc() : forms::Form(design)
     picCercle->BackColor(windowBackground);
     // A square in a wider frame: it leaves a strip of the box's own colour on the left.
     shpCercle = new forms::Shape(picCercle, {0, 0, 615, 495}, forms::ShapeKind::Square, forms::colours::red);
+    picCercle->AccessibleName(tokenName(posicio));
 
     cmdLlençarDau = new forms::CommandButton(this, {0, 1920, 1335, 375}, QStringLiteral("Llançar el dau"));
+    cmdLlençarDau->AccessibleDescription(
+        QStringLiteral("Llança el dau i avança la fitxa tantes caselles com punts surtin"));
     trmDau = new forms::Timer(this, RollInterval, false);
 
     createDie();
@@ -77,6 +88,7 @@ void frmJoc::createDie()
         auto* box = new forms::PictureBox(this, dieFrame);
         box->BorderStyle(forms::Border::FixedSingle);
         box->BackColor(windowBackground);
+        box->AccessibleName(QStringLiteral("Dau: %1").arg(face + 1));
         picDau.set(face, box);
         for (const Pip& pip : pips[static_cast<std::size_t>(face)]) {
             auto* shape = new forms::Shape(box, {pip.left, pip.top, pipWidth, pipHeight}, forms::ShapeKind::Circle,
@@ -100,8 +112,11 @@ void frmJoc::createBoard()
     for (int picture = game::pictureCount; picture >= 1; --picture) {
         auto* image = new forms::Image(this, left[static_cast<std::size_t>(picture)].value(),
                                        top[static_cast<std::size_t>(picture)].value(), game::pictureFile(picture));
+        image->AccessibleDescription(game::pictureSubject(picture));
         Image.set(picture, image);
     }
+    for (int n = 1; n <= game::squareCount; ++n)
+        Image(game::square(n).picture).AccessibleName(QStringLiteral("Casella %1").arg(n));
 }
 
 void frmJoc::Form_Load()
@@ -130,6 +145,7 @@ void frmJoc::trmDau_Timer()
 
     trmDau->Enabled(false);
     comptador = 0;
+    picDau(dau).AnnounceName(); // once a roll, with the face it ended on
     posicio = game::landingSquare(posicio, dau);
     const game::Square& square = game::square(posicio);
     cercleX = square.left;
@@ -152,4 +168,5 @@ void frmJoc::trmDau_Timer()
 void frmJoc::moveToken()
 {
     picCercle->Move(static_cast<float>(cercleX.value()), cercleY.value());
+    picCercle->AccessibleName(tokenName(posicio));
 }

@@ -19,10 +19,12 @@ frmPreguntesRespostes::frmPreguntesRespostes() : forms::Form(design)
 {
     cmdNovaPregunta = new forms::CommandButton(this, {1680, 120, 2295, 735}, QStringLiteral("&Nova Pregunta"));
     cmdNovaPregunta->TabIndex(3);
+    cmdNovaPregunta->AccessibleDescription(QStringLiteral("Tria a l'atzar una pregunta sobre Orvalleda"));
 
     txtPregunta = new forms::TextBox(this, {600, 1080, 6375, 285});
     txtPregunta->ForeColor(forms::colours::red);
     txtPregunta->TabIndex(0);
+    txtPregunta->AccessibleName(QStringLiteral("Pregunta"));
 
     lblResposta = new forms::Label(this, {600, 1560, 2295, 255}, QStringLiteral("Escriviu la resposta:"),
                                    forms::Alignment::Left);
@@ -32,10 +34,13 @@ frmPreguntesRespostes::frmPreguntesRespostes() : forms::Form(design)
 
     txtResposta = new forms::TextBox(this, {3000, 1560, 3975, 285});
     txtResposta->TabIndex(1);
+    txtResposta->AccessibleName(QStringLiteral("Resposta"));
 
     txtAvaluacióResposta = new forms::MultiLineTextBox(this, {600, 2280, 6375, 495});
     txtAvaluacióResposta->ForeColor(forms::colours::black);
     txtAvaluacióResposta->TabIndex(2);
+    txtAvaluacióResposta->AccessibleName(QStringLiteral("Avaluació de la resposta"));
+    txtResposta->DescribedBy({txtPregunta, txtAvaluacióResposta});
 
     connect(cmdNovaPregunta, &forms::CommandButton::Click, this, &frmPreguntesRespostes::cmdNovaPregunta_Click);
     connect(txtResposta, &forms::TextBox::KeyDown, this, &frmPreguntesRespostes::txtResposta_KeyDown);

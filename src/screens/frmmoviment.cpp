@@ -34,6 +34,9 @@ frmMoviment::frmMoviment() : forms::Form(design)
     picCercle->BackColor(forms::colours::windowBackground);
     picCercle->ForeColor(forms::colours::windowText);
     picCercle->TabIndex(0);
+    picCercle->AccessibleName(QStringLiteral("Pancarta"));
+    picCercle->AccessibleDescription(
+        QStringLiteral("Una pancarta vermella que es mou per la finestra i diu «Felicitats, has guanyat!»"));
 
     // Wider than the box: its last 120 twips are clipped away.
     auto* shape = new forms::Shape(picCercle, {0, 0, 6855, 735}, forms::ShapeKind::Rectangle, forms::colours::red);
@@ -46,6 +49,7 @@ frmMoviment::frmMoviment() : forms::Form(design)
     Text1->Font(forms::designFont(QStringLiteral("MS Sans Serif"), 18, true));
     Text1->Alignment(forms::Alignment::Left);
     Text1->TabIndex(1);
+    Text1->AccessibleName(QStringLiteral("Text de la pancarta"));
 
     trmRellotge = new forms::Timer(this, TickInterval, true);
 

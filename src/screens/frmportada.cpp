@@ -43,9 +43,15 @@ frmportada::frmportada() : forms::Form(design)
     Picture1->Picture(QStringLiteral(":/pictures/cover-church.bmp"), true);
     Picture1->Drag(forms::DragMode::Automatic);
     Picture1->TabIndex(4);
+    Picture1->AccessibleName(QStringLiteral("Fotografia de l'església"));
+    Picture1->AccessibleDescription(QStringLiteral(
+        "La façana de pedra clara d'una església amb un portal en arc i, a la dreta, un campanar quadrat amb "
+        "un rellotge i les campanes sota una agulla de ferro calada; arbres al davant, una plaça oberta i el cel "
+        "blau, tot dins d'una línia groga"));
 
     Command1 = new forms::CommandButton(this, {3600, 5160, 1455, 495}, QStringLiteral("D'&acord"));
     Command1->TabIndex(0);
+    Command1->AccessibleDescription(QStringLiteral("Tanca la portada i comença el joc"));
 
     connect(Command1, &forms::CommandButton::Click, this, &frmportada::Command1_Click);
 }

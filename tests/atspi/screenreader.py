@@ -1,0 +1,149 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
+"""The game as a screen reader meets it: started in its own process, read over AT-SPI
+from outside, and driven with real key presses through the X server (xdotool)."""
+
+import os
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+
+class Failure(Exception):
+    pass
+
+
+def check(condition, what):
+    if not condition:
+        raise Failure(what)
+    print("ok:", what, flush=True)
+
+
+def start_game(binary):
+    env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+    return subprocess.Popen([binary], env=env)
+
+
+def wait_for(what, probe, timeout=20.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        try:
+            found = probe()
+        except Exception:  # an object that went away while it was being read
+            found = None
+        if found:
+            return found
+        time.sleep(0.05)
+    raise Failure("timed out waiting for " + what)
+
+
+def application(game):
+    def probe():
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.get_process_id() == game.pid:
+                return app
+        return None
+    return wait_for("the game on the accessibility bus", probe)
+
+
+def walk(node):
+    yield node
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield from walk(child)
+
+
+def showing(node):
+    return node.getState().contains(pyatspi.STATE_SHOWING)
+
+
+def find(root, role, name):
+    for node in walk(root):
+        if node.getRoleName() == role and node.name == name:
+            return node
+    return None
+
+
+def window(app, title, timeout=20.0):
+    def probe():
+        for i in range(app.childCount):
+            w = app.getChildAtIndex(i)
+            if w is not None and w.name == title and showing(w):
+                return w
+        return None
+    return wait_for("the window " + repr(title), probe, timeout)
+
+
+def text_of(node):
+    text = node.queryText()
+    return text.getText(0, text.characterCount)
+
+
+class Heard:
+    """What the screen reader is told: the names of the objects whose name changed,
+    in order. Events wait on the bus until pump() lets them in."""
+
+    def __init__(self):
+        self.names = []
+        pyatspi.Registry.registerEventListener(self._hear, "object:property-change:accessible-name")
+
+    def _hear(self, event):
+        self.names.append(event.source.name if event.source is not None else None)
+
+    def pump(self, seconds):
+        context = GLib.MainContext.default()
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            while context.iteration(False):
+                pass
+            time.sleep(0.01)
+
+    def take(self):
+        names, self.names = self.names, []
+        return names
+
+
+def active_window_title():
+    result = subprocess.run(["xdotool", "getactivewindow", "getwindowname"],
+                            capture_output=True, text=True)
+    return result.stdout.strip() if result.returncode == 0 else ""
+
+
+def key(*keys):
+    subprocess.run(["xdotool", "key", "--clearmodifiers", *keys], check=True)
+
+
+def type_text(text):
+    subprocess.run(["xdotool", "type", "--delay", "30", text], check=True)
+
+
+def finish(game, timeout=20.0):
+    try:
+        status = game.wait(timeout)
+    except subprocess.TimeoutExpired:
+        game.kill()
+        game.wait()
+        raise Failure("the game did not end")
+    check(status == 0, "the game ended with status %d" % status)
+
+
+def main(run):
+    """Runs a scenario on a fresh game, the binary named on the command line, and
+    gives back what the scenario gives; a failure ends the test."""
+    if len(sys.argv) != 2:
+        sys.exit("usage: %s GAME" % sys.argv[0])
+    game = start_game(sys.argv[1])
+    try:
+        return run(game)
+    except Failure as failure:
+        print("FAIL:", failure, flush=True)
+        sys.exit(1)
+    finally:
+        if game.poll() is None:
+            game.kill()
+            game.wait()

@@ -1,0 +1,51 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <QAccessible>
+#include <QList>
+#include <QPointer>
+#include <QString>
+
+class QWidget;
+
+namespace testing {
+
+// Every object a screen reader can reach from the window, walking the children
+// each interface reports, the window first.
+QList<QAccessibleInterface*> accessibleTree(QWidget* window);
+
+// The control's interface as reached from its window, or null when the walk never
+// meets it.
+QAccessibleInterface* reachedFrom(QWidget* window, QObject* control);
+
+// The whole text an object exposes through its text interface; null when it has none.
+QString exposedText(QAccessibleInterface* object);
+
+// Records what assistive technology is told while it lives. The platform must have
+// accessibility switched on (a screen reader's bus), or Qt sends nothing at all.
+class AccessibilityEvents {
+public:
+    struct Event {
+        QPointer<QObject> object;
+        QAccessible::Event type;
+    };
+
+    AccessibilityEvents();
+    ~AccessibilityEvents();
+    AccessibilityEvents(const AccessibilityEvents&) = delete;
+    AccessibilityEvents& operator=(const AccessibilityEvents&) = delete;
+
+    void clear() { events_.clear(); }
+    // How many events of the kind came for the object.
+    int count(QObject* object, QAccessible::Event type) const;
+    // Insertions, removals and replacements of the object's text.
+    int textChanges(QObject* object) const;
+
+private:
+    static void record(QAccessibleEvent* event);
+    static AccessibilityEvents* current_;
+    QAccessible::UpdateHandler previous_;
+    QList<Event> events_;
+};
+
+} // namespace testing
