@@ -16,7 +16,7 @@ packages=(
     dbus-daemon at-spi2-core python3-pyatspi
     libcanberra-dev libcanberra-pulse sound-theme-freedesktop qt6-translations-l10n
     pulseaudio pulseaudio-utils xsettingsd
-    appstream desktop-file-utils dpkg-dev
+    appstream desktop-file-utils dpkg-dev file
 )
 if [ "${1:-}" = --render ]; then
     # rsvg-convert draws the SVG sources; convert and montage write JPEG, BMP and the sheet.
