@@ -1,29 +1,28 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
-# Runs a test program on a private X server with a window manager, so that windows get
-# real frames, real activation and real focus.
+# Runs a test program on a desktop of its own, as a real one would give it: a private X
+# server, a window manager that has taken the screen before the first window is mapped,
+# and a D-Bus session bus, so that nothing autolaunches one. Whatever it started, and
+# whatever that started, is gone when it returns: after a pass, a failure, Ctrl+C, or
+# the end of its own parent.
+#   run-under-xvfb.sh [--wm NAME] COMMAND [ARGUMENT...]
+# The window manager is openbox unless --wm or GARBIVOLTA_TEST_WM names another:
+# metacity, xfwm4, a command line of one that sets _NET_SUPPORTING_WM_CHECK, or none.
 set -euo pipefail
-command -v Xvfb >/dev/null || { echo "run-under-xvfb: Xvfb is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/support/desktop.sh"
+desktop_guard "$0" "$@"
 
-fifo=$(mktemp -u)
-mkfifo "$fifo"
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
-xvfb=$!
-read -r display <"$fifo"
-rm -f "$fifo"
-wm=""
-cleanup() {
-    [ -n "$wm" ] && kill "$wm" 2>/dev/null
-    kill "$xvfb" 2>/dev/null
-    wait 2>/dev/null || true
-}
-trap cleanup EXIT
-
-export DISPLAY=":$display"
-export QT_QPA_PLATFORM=xcb
-if command -v openbox >/dev/null; then
-    openbox >/dev/null 2>&1 &
-    wm=$!
-    sleep 0.5
+wm=${GARBIVOLTA_TEST_WM:-openbox}
+if [ "${1:-}" = --wm ]; then
+    [ $# -ge 2 ] || desktop_fail "--wm needs a window manager"
+    wm=$2
+    shift 2
 fi
-"$@"
+[ $# -gt 0 ] || desktop_fail "usage: run-under-xvfb.sh [--wm NAME] COMMAND [ARGUMENT...]"
+
+desktop_begin
+desktop_bus
+desktop_x
+desktop_wm "$wm"
+desktop_run "$@"

@@ -1,0 +1,148 @@
+# SPDX-License-Identifier: GPL-2.0-or-later
+# What the desktop runners share, sourced by them: a session of the test's own (a D-Bus
+# session bus, an X server, a window manager) and its end. Every process started under
+# it carries GARBIVOLTA_TEST_DESKTOP in its environment, so that the end finds them all,
+# also those that left this process group or lost their parent.
+#
+#   desktop_guard "$0" "$@"   first: this shell ends when its parent (ctest) does
+#   desktop_begin             the scratch directory and the traps that end it all
+#   desktop_bus               a private D-Bus session bus
+#   desktop_x                 a private Xvfb
+#   desktop_wm NAME           a window manager (openbox, metacity, xfwm4, a command, none)
+#   desktop_run COMMAND...    the test program; its status is the runner's
+
+# Seconds a server is given to come up: far more than a loaded machine needs, far less
+# than ctest's own time-out.
+desktop_bound=20
+
+desktop_fail() {
+    echo "${0##*/}: $*" >&2
+    exit 1
+}
+
+# ctest, killed or interrupted by itself, does not take its tests with it; the kernel
+# sends this shell TERM when it goes, and the traps below do the rest. The session's
+# mark is in this shell's own environment from here on, so that a copy of it forked for
+# a server is found even before it has become the server.
+desktop_guard() {
+    if [ "${GARBIVOLTA_DESKTOP_GUARD:-}" != "$$" ]; then
+        export GARBIVOLTA_DESKTOP_GUARD=$$
+        GARBIVOLTA_TEST_DESKTOP=$$.$(od -An -N8 -tx8 /dev/urandom | tr -d ' ')
+        export GARBIVOLTA_TEST_DESKTOP
+        exec setpriv --pdeathsig TERM -- "$@"
+    fi
+}
+
+desktop_begin() {
+    desktop_scratch=""
+    desktop_test=""
+    trap desktop_end EXIT
+    # (a second signal must not cut the end short)
+    trap 'trap "" INT TERM HUP; exit 130' INT
+    trap 'trap "" INT TERM HUP; exit 143' TERM
+    trap 'trap "" INT TERM HUP; exit 129' HUP
+    desktop_scratch=$(mktemp -d "${TMPDIR:-/tmp}/garbivolta-desktop.XXXXXXXX")
+    # What the test writes to its temporary and runtime directories goes with the session.
+    mkdir -m 700 "$desktop_scratch/tmp" "$desktop_scratch/runtime"
+    export TMPDIR=$desktop_scratch/tmp
+    export XDG_RUNTIME_DIR=$desktop_scratch/runtime
+    # A sound client here never starts a sound server of its own behind the test's back.
+    echo "autospawn = no" >"$desktop_scratch/pulse-client.conf"
+    export PULSE_CLIENTCONFIG=$desktop_scratch/pulse-client.conf
+}
+
+# The processes of this session, but this shell.
+desktop_members() {
+    local file pid
+    for file in $(grep -lzxF "GARBIVOLTA_TEST_DESKTOP=$GARBIVOLTA_TEST_DESKTOP" /proc/[0-9]*/environ 2>/dev/null); do
+        pid=${file#/proc/}
+        pid=${pid%/environ}
+        # (the search itself has gone by now)
+        [ "$pid" != $$ ] && [ "$pid" != "$BASHPID" ] && kill -0 "$pid" 2>/dev/null && echo "$pid"
+    done
+    return 0
+}
+
+desktop_end() {
+    local status=$? pids tries
+    trap - EXIT
+    trap '' INT TERM HUP
+    set +e # every step of the end is tried, whatever the one before met
+    [ -n "$desktop_test" ] && kill -TERM "$desktop_test" 2>/dev/null
+    kill -TERM $(jobs -p) $(desktop_members) 2>/dev/null
+    for tries in $(seq 50); do
+        pids=$(desktop_members)
+        [ -z "$pids" ] && break
+        sleep 0.1
+    done
+    if [ -n "$pids" ]; then
+        echo "${0##*/}: killing what did not end on TERM: $(ps -o pid=,comm= -p "${pids//$'\n'/,}" | tr '\n' ' ')" >&2
+        kill -KILL $pids 2>/dev/null
+    fi
+    wait 2>/dev/null
+    [ -n "$desktop_scratch" ] && rm -rf "$desktop_scratch"
+    exit "$status"
+}
+
+# The first line a server writes into the FIFO, within the bound, into the variable.
+desktop_first_line() {
+    local fifo=$1 what=$2 fd line
+    exec {fd}<>"$fifo" # read-write: the open does not wait for the writer
+    read -r -t "$desktop_bound" -u "$fd" line || desktop_fail "$what did not start within $desktop_bound s"
+    exec {fd}<&-
+    rm -f "$fifo"
+    printf -v "$3" '%s' "$line"
+}
+
+desktop_bus() {
+    command -v dbus-daemon >/dev/null || desktop_fail "dbus-daemon is missing (scripts/install-deps.sh installs it)"
+    local fifo=$desktop_scratch/bus
+    mkfifo "$fifo"
+    dbus-daemon --session --nofork --nopidfile --address="unix:dir=$desktop_scratch" --print-address=3 \
+        3>"$fifo" >/dev/null 2>&1 &
+    desktop_first_line "$fifo" "the D-Bus session bus" DBUS_SESSION_BUS_ADDRESS
+    export DBUS_SESSION_BUS_ADDRESS
+}
+
+desktop_x() {
+    command -v Xvfb >/dev/null || desktop_fail "Xvfb is missing (scripts/install-deps.sh installs it)"
+    local fifo=$desktop_scratch/display display
+    mkfifo "$fifo"
+    Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    desktop_first_line "$fifo" "Xvfb" display
+    export DISPLAY=":$display"
+    export QT_QPA_PLATFORM=xcb
+    unset WAYLAND_DISPLAY
+}
+
+desktop_wm() {
+    local command
+    case $1 in
+        none) return 0 ;;
+        metacity) command=(metacity --replace) ;;
+        xfwm4) command=(xfwm4 --compositor=off) ;;
+        *) read -r -a command <<<"$1" ;;
+    esac
+    command -v "${command[0]}" >/dev/null || desktop_fail "the window manager ${command[0]} is missing"
+    command -v xprop >/dev/null || desktop_fail "xprop is missing (scripts/install-deps.sh installs x11-utils)"
+    "${command[@]}" >/dev/null 2>&1 &
+    local wm=$! deadline=$((SECONDS + desktop_bound))
+    # It has taken the screen, and will frame the first window, once the root names its check window.
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id #'; do
+        kill -0 "$wm" 2>/dev/null || desktop_fail "the window manager ${command[0]} ended before it took the screen"
+        [ "$SECONDS" -lt "$deadline" ] ||
+            desktop_fail "the window manager ${command[0]} did not take the screen within $desktop_bound s"
+        sleep 0.05
+    done
+}
+
+# In the background, so that a signal to this shell is handled at once rather than when
+# the test ends.
+desktop_run() {
+    "$@" &
+    desktop_test=$!
+    local status=0
+    wait "$desktop_test" || status=$?
+    desktop_test=""
+    return "$status"
+}
