@@ -11,7 +11,6 @@
 #include "screens/frmportada.h"
 #include "support/game.h"
 
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
@@ -38,7 +37,8 @@ bool isOn(QWidget* w)
     return w && w->isVisible();
 }
 
-// Looks at the screen every few milliseconds and does what a player would do next.
+// Looks at the screen every few milliseconds and does what a player would do next,
+// saying each time what it waits for then.
 class Player : public QObject {
 public:
     Player()
@@ -46,9 +46,18 @@ public:
         look_.setInterval(15);
         connect(&look_, &QTimer::timeout, this, &Player::act);
         look_.start();
+        expect("the cover, active");
     }
 
 private:
+    void expect(const QString& what)
+    {
+        if (what == awaited_)
+            return;
+        awaited_ = what;
+        testing::waitingFor(qPrintable(what));
+    }
+
     void act()
     {
         if (busy_)
@@ -58,6 +67,7 @@ private:
                 coverDone_ = true;
                 say("cover: Alt+A");
                 QTest::keyClick(cover, Qt::Key_A, Qt::AltModifier);
+                expect(QStringLiteral("the board, after the cover"));
             }
             return;
         }
@@ -72,23 +82,28 @@ private:
         if (auto* joc = testing::loadedWindow<frmJoc>(); joc && joc->isActiveWindow() && !joc->trmDau->Enabled()) {
             ++throws_;
             QTest::mouseClick(joc->cmdLlençarDau, Qt::LeftButton);
+            expect(QStringLiteral("the die to stop after throw %1").arg(throws_));
         }
     }
 
     void answer(frmPreguntesRespostes& quiz)
     {
-        if (!quiz.isActiveWindow())
+        if (!quiz.isActiveWindow()) {
+            expect(QStringLiteral("the quiz, active"));
             return;
+        }
         if (!isOn(quiz.txtPregunta)) {
             say("quiz: opened");
             wrongGiven_ = false;
             QTest::mouseClick(quiz.cmdNovaPregunta, Qt::LeftButton);
+            expect(QStringLiteral("a question drawn"));
             return;
         }
         if (!wrongGiven_) {
             wrongGiven_ = true;
             testing::typeText(quiz.txtResposta, QStringLiteral("no ho sé"));
             QTest::keyClick(quiz.txtResposta, Qt::Key_Return);
+            expect(QStringLiteral("the verdict on a wrong answer"));
             return;
         }
         const QString verdict = quiz.txtAvaluacióResposta->Text();
@@ -102,13 +117,17 @@ private:
         testing::typeText(quiz.txtResposta, verdict.mid(lead.size()));
         say("quiz: typed the revealed answer");
         QTest::keyClick(quiz.txtResposta, Qt::Key_Return);
+        expect(QStringLiteral("the board, after the quiz"));
     }
 
     void celebrate(frmMoviment& victory)
     {
-        if (!victory.isActiveWindow())
+        if (!victory.isActiveWindow()) {
+            expect(QStringLiteral("the victory screen, active"));
             return;
+        }
         busy_ = true;
+        expect(QStringLiteral("the banner's turn and the program's end"));
         say("victory: shown");
         std::printf("throws: %d\n", throws_);
         // Let the banner fall for a moment, then click its red left margin.
@@ -127,6 +146,7 @@ private:
     }
 
     QTimer look_;
+    QString awaited_;
     bool busy_ = false;
     bool coverDone_ = false;
     bool wrongGiven_ = false;
@@ -191,8 +211,9 @@ QString xprop(const QWidget& window, const char* property)
     return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
 }
 
-// Steps run one after another, each polled until it says it is done; a step that
-// never is ends the child with what it was waiting for.
+// Steps run one after another, each polled until it says it is done. Each is announced
+// as it begins, so that the parent gives up on one that never comes true, by its name,
+// even when this child's event loop no longer turns.
 class Script : public QObject {
 public:
     using Step = std::pair<const char*, std::function<bool()>>;
@@ -201,7 +222,7 @@ public:
         poll_.setInterval(10);
         connect(&poll_, &QTimer::timeout, this, &Script::next);
         poll_.start();
-        since_.start();
+        announce();
     }
 
 private:
@@ -214,19 +235,19 @@ private:
         running_ = false;
         if (done) {
             ++current_;
-            since_.restart();
-        } else if (since_.elapsed() > 10000) {
-            std::printf("stuck: %s\n", steps_[current_].first);
-            std::fflush(stdout);
-            std::_Exit(5);
+            announce();
         }
+    }
+
+    void announce() const
+    {
+        testing::waitingFor(current_ < steps_.size() ? steps_[current_].first : "the program's end");
     }
 
     std::vector<Step> steps_;
     std::size_t current_ = 0;
     bool running_ = false;
     QTimer poll_;
-    QElapsedTimer since_;
 };
 
 float drawForSlot(int slot)

@@ -77,13 +77,26 @@ protected slots:
     void cleanup() { forms::unloadAllWindows(); }
 };
 
-// Runs a function in a child copy of this test program and reports how it ended.
+// Runs a function in a child copy of this test program and reports how it ended. The
+// child has a process group of its own, killed whole when the child ends or is given up
+// on, and it dies with this program. A child that says what it waits for (waitingFor) is
+// given up on when that has not come true within stepBoundMs; any child, when it has
+// not ended within timeoutMs. A child given up on counts as crashed; its output then ends
+// with what it was waiting for and, on an X server, where a screenshot of it was saved.
 struct ChildResult {
     int exitCode = -1;
     bool crashed = false;
+    bool givenUp = false;
     QByteArray output; // stdout and stderr together
 };
 ChildResult runChild(const char* scenario, int timeoutMs = 30000);
+
+// Of the order of a step's own time on a loaded machine, with room to spare.
+constexpr int stepBoundMs = 20000;
+
+// In a child: says what it waits for next, which is also progress. The line is
+// "waiting for: " and `what`.
+void waitingFor(const char* what);
 
 // Scenarios that run only in a child; each returns the child's exit status.
 using Scenario = std::function<int()>;
