@@ -12,7 +12,7 @@ packages=(
     cmake ninja-build g++ make pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libvulkan-dev libxcb1-dev
     fonts-liberation fonts-dejavu-core
-    xvfb xauth openbox xdotool x11-utils xclip
+    xvfb xauth openbox xdotool x11-utils xclip imagemagick  # test: imagemagick's import, a failing scenario's screenshot
     dbus-daemon at-spi2-core python3-pyatspi
     libcanberra-dev libcanberra-pulse sound-theme-freedesktop qt6-translations-l10n
     pulseaudio pulseaudio-utils xsettingsd

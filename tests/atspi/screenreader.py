@@ -132,9 +132,24 @@ def finish(game, timeout=20.0):
     check(status == 0, "the game ended with status %d" % status)
 
 
+def screenshot():
+    """What the X server shows, saved beside the test log; the line that says where."""
+    directory = os.environ.get("GARBIVOLTA_TEST_LOG_DIR", os.getcwd())
+    name = "%s-%d.png" % (os.path.splitext(os.path.basename(sys.argv[0]))[0], os.getpid())
+    path = os.path.join(directory, name)
+    try:
+        os.makedirs(directory, exist_ok=True)
+        subprocess.run(["import", "-window", "root", path], check=True, timeout=20,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    except (OSError, subprocess.SubprocessError) as error:
+        return "no screenshot: %s" % error
+    return "screenshot: " + path
+
+
 def main(run):
     """Runs a scenario on a fresh game, the binary named on the command line, and
-    gives back what the scenario gives; a failure ends the test."""
+    gives back what the scenario gives; a failure ends the test, with a screenshot
+    taken while the game is still on the screen."""
     if len(sys.argv) != 2:
         sys.exit("usage: %s GAME" % sys.argv[0])
     game = start_game(sys.argv[1])
@@ -142,6 +157,7 @@ def main(run):
         return run(game)
     except Failure as failure:
         print("FAIL:", failure, flush=True)
+        print(screenshot(), flush=True)
         sys.exit(1)
     finally:
         if game.poll() is None:
