@@ -46,7 +46,7 @@ public:
         look_.setInterval(15);
         connect(&look_, &QTimer::timeout, this, &Player::act);
         look_.start();
-        expect("the cover, active");
+        expect(QStringLiteral("the cover, active"));
     }
 
 private:

@@ -177,7 +177,6 @@ ChildResult runChild(const char* scenario, int timeoutMs)
             break;
     }
     if (!stuck.isEmpty()) {
-        result.givenUp = true;
         // The screen first, while the child's windows are still on it.
         const QByteArray screenshot = saveScreenshot(scenario, group);
         ::kill(-static_cast<pid_t>(group), SIGKILL);
@@ -194,7 +193,7 @@ ChildResult runChild(const char* scenario, int timeoutMs)
     }
     // What the child left running in its group goes with it.
     ::kill(-static_cast<pid_t>(group), SIGKILL);
-    result.crashed = result.givenUp || child.exitStatus() == QProcess::CrashExit;
+    result.crashed = !stuck.isEmpty() || child.exitStatus() == QProcess::CrashExit;
     result.exitCode = child.exitCode();
     return result;
 }

@@ -86,7 +86,6 @@ protected slots:
 struct ChildResult {
     int exitCode = -1;
     bool crashed = false;
-    bool givenUp = false;
     QByteArray output; // stdout and stderr together
 };
 ChildResult runChild(const char* scenario, int timeoutMs = 30000);
