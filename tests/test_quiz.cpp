@@ -165,9 +165,13 @@ const Move closeTheBox{[](Quiz& quiz, Turn& turn) {
     closeBox(quiz);
 }};
 
+// Which control of the dialog a row of a table is about.
+using Pick = QWidget* (*)(Quiz&);
+
 } // namespace
 
 Q_DECLARE_METATYPE(Move)
+Q_DECLARE_METATYPE(Pick)
 
 using testing::startGame;
 using testing::throwDie;
@@ -428,21 +432,21 @@ private slots:
 
     void altNPressesTheButtonFromEveryBox_data()
     {
-        QTest::addColumn<QString>("box");
-        QTest::newRow("question box") << QStringLiteral("question");
-        QTest::newRow("answer box") << QStringLiteral("answer");
-        QTest::newRow("verdict box") << QStringLiteral("verdict");
+        QTest::addColumn<Pick>("box");
+        QTest::addColumn<bool>("isAnswerBox");
+        QTest::newRow("question box") << Pick([](Quiz& q) -> QWidget* { return q.txtPregunta; }) << false;
+        QTest::newRow("answer box") << Pick([](Quiz& q) -> QWidget* { return q.txtResposta; }) << true;
+        QTest::newRow("verdict box")
+            << Pick([](Quiz& q) -> QWidget* { return q.txtAvaluacióResposta->viewport(); }) << false;
     }
     void altNPressesTheButtonFromEveryBox()
     {
-        QFETCH(QString, box);
+        QFETCH(Pick, box);
+        QFETCH(bool, isAnswerBox);
         showModally([&](Quiz& quiz) {
             reachVerdict(quiz, services, 2, QStringLiteral("les festes"));
-            QWidget* target = box == QLatin1String("question") ? static_cast<QWidget*>(quiz.txtPregunta)
-                            : box == QLatin1String("answer")   ? static_cast<QWidget*>(quiz.txtResposta)
-                                                               : quiz.txtAvaluacióResposta->viewport();
-            QTest::mouseClick(target, Qt::LeftButton);
-            QVERIFY(keyboard() != quiz.txtResposta || box == QLatin1String("answer"));
+            QTest::mouseClick(box(quiz), Qt::LeftButton);
+            QVERIFY(keyboard() != quiz.txtResposta || isAnswerBox);
             services.draws.push_back(drawForSlot(5));
             QWidget* focused = keyboard();
             QTest::keyPress(focused, Qt::Key_N, Qt::AltModifier);
@@ -522,27 +526,28 @@ private slots:
 
     void theWindowAsDesigned_data()
     {
-        QTest::addColumn<QString>("control");
+        QTest::addColumn<Pick>("control");
         QTest::addColumn<QRect>("twips");
-        QTest::newRow("cmdNovaPregunta") << QStringLiteral("button") << QRect(1680, 120, 2295, 735);
-        QTest::newRow("txtPregunta") << QStringLiteral("question") << QRect(600, 1080, 6375, 285);
-        QTest::newRow("lblResposta") << QStringLiteral("prompt") << QRect(600, 1560, 2295, 255);
-        QTest::newRow("txtResposta") << QStringLiteral("answer") << QRect(3000, 1560, 3975, 285);
-        QTest::newRow("txtAvaluacióResposta") << QStringLiteral("verdict") << QRect(600, 2280, 6375, 495);
+        QTest::newRow("cmdNovaPregunta")
+            << Pick([](Quiz& q) -> QWidget* { return q.cmdNovaPregunta; }) << QRect(1680, 120, 2295, 735);
+        QTest::newRow("txtPregunta")
+            << Pick([](Quiz& q) -> QWidget* { return q.txtPregunta; }) << QRect(600, 1080, 6375, 285);
+        QTest::newRow("lblResposta")
+            << Pick([](Quiz& q) -> QWidget* { return q.lblResposta; }) << QRect(600, 1560, 2295, 255);
+        QTest::newRow("txtResposta")
+            << Pick([](Quiz& q) -> QWidget* { return q.txtResposta; }) << QRect(3000, 1560, 3975, 285);
+        QTest::newRow("txtAvaluacióResposta")
+            << Pick([](Quiz& q) -> QWidget* { return q.txtAvaluacióResposta; }) << QRect(600, 2280, 6375, 495);
     }
     void theWindowAsDesigned()
     {
-        QFETCH(QString, control);
+        QFETCH(Pick, control);
         QFETCH(QRect, twips);
         showModally([&](Quiz& quiz) {
             reachVerdict(quiz, services, 6, QStringLiteral("Orvalleda"));
             QCOMPARE(quiz.windowTitle(), QStringLiteral("Preguntes i respostes"));
             QCOMPARE(quiz.size(), QSize(485, 191)); // 7275 x 2865 twips
-            QWidget* widget = control == QLatin1String("button")     ? static_cast<QWidget*>(quiz.cmdNovaPregunta)
-                            : control == QLatin1String("question") ? static_cast<QWidget*>(quiz.txtPregunta)
-                            : control == QLatin1String("prompt")   ? static_cast<QWidget*>(quiz.lblResposta)
-                            : control == QLatin1String("answer")   ? static_cast<QWidget*>(quiz.txtResposta)
-                                                                   : static_cast<QWidget*>(quiz.txtAvaluacióResposta);
+            QWidget* widget = control(quiz);
             const QRect pixels(twips.x() / 15, twips.y() / 15, twips.width() / 15, twips.height() / 15);
             QCOMPARE(widget->geometry(), pixels);
             QVERIFY(widget->isVisible());

@@ -377,19 +377,37 @@ private slots:
         QCOMPARE(&array(1), &element);
     }
 
-    void realDrawsStayBelowOne()
+    // The top raw values are where a draw could round up to 1.0; sampling never meets them.
+    void rawDrawsMapExactlyOntoZeroToOne_data()
+    {
+        QTest::addColumn<quint32>("bits");
+        QTest::addColumn<float>("draw");
+        QTest::newRow("0") << quint32{0} << 0.0f;
+        QTest::newRow("0xFF: below the lowest step") << quint32{0xFF} << 0.0f;
+        QTest::newRow("0x100: the lowest step") << quint32{0x100} << 0x1p-24f;
+        QTest::newRow("0x80000000: one half") << quint32{0x80000000} << 0.5f;
+        QTest::newRow("0xFFFFFEFF") << quint32{0xFFFFFEFF} << 1.0f - 0x1p-23f;
+        QTest::newRow("0xFFFFFF00") << quint32{0xFFFFFF00} << 1.0f - 0x1p-24f;
+        QTest::newRow("0xFFFFFF80") << quint32{0xFFFFFF80} << 1.0f - 0x1p-24f;
+        QTest::newRow("0xFFFFFFFE") << quint32{0xFFFFFFFE} << 1.0f - 0x1p-24f;
+        QTest::newRow("0xFFFFFFFF: the largest") << quint32{0xFFFFFFFF} << 1.0f - 0x1p-24f;
+    }
+    void rawDrawsMapExactlyOntoZeroToOne()
+    {
+        QFETCH(quint32, bits);
+        QFETCH(float, draw);
+        const float got = forms::drawFromBits(bits);
+        // Exactly, which QCOMPARE of floats is not.
+        QVERIFY2(got == draw, qPrintable(QString::number(double(got), 'g', 10)));
+    }
+
+    void realDrawsComeFromTheGeneratorThroughThatMapping()
     {
         forms::SystemServices real;
-        float lowest = 1.0f;
-        float highest = 0.0f;
-        for (int i = 0; i < 200000; ++i) {
-            const float r = real.Rnd();
-            lowest = std::min(lowest, r);
-            highest = std::max(highest, r);
-        }
-        QVERIFY(lowest >= 0.0f);
-        QVERIFY(highest < 1.0f);
-        QVERIFY(highest > 0.999f); // and they do reach the top of the range
+        real.seed(20261218);
+        std::mt19937 same(20261218);
+        for (int i = 0; i < 16; ++i)
+            QVERIFY(real.Rnd() == forms::drawFromBits(same()));
     }
 
     void reseedingGivesANewSequence()

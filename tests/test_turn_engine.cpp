@@ -140,9 +140,8 @@ private slots:
         joc.posicio = from;
         throwDie(services, joc, face);
         QCOMPARE(joc.posicio.value(), to);
-        const int column = (to - 1) % 8;
-        const int row = (to - 1) / 8;
-        QCOMPARE(tokenAt(joc), QPoint(1440 + 1200 * column, 5520 - 1800 * row));
+        const game::Square& target = game::square(to);
+        QCOMPARE(tokenAt(joc), QPoint(target.left.value(), target.top.value()));
     }
 
     void aQuestionSquareMovesTheTokenThenWaitsForTheQuiz()

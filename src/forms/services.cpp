@@ -60,8 +60,7 @@ SystemServices& SystemServices::operator=(SystemServices&&) noexcept = default;
 
 float SystemServices::Rnd()
 {
-    // 24 random bits scaled by 2^-24: every value exact in a float, the largest 1 - 2^-24.
-    return static_cast<float>(generator_() >> 8) * (1.0f / 16777216.0f);
+    return drawFromBits(generator_());
 }
 
 void SystemServices::Randomize()

@@ -31,6 +31,14 @@ public:
 
 class EventSound;
 
+// One 32-bit output of the generator as a draw in [0, 1): its top 24 bits scaled by
+// 2^-24, so that every draw is exact in a float and the largest is 1 - 2^-24. Scaling
+// all 32 bits in float arithmetic would round the top values up to 1.0.
+constexpr float drawFromBits(std::uint32_t bits)
+{
+    return static_cast<float>(bits >> 8) * 0x1p-24f;
+}
+
 // The services of a real run: a seeded Mersenne Twister, the desktop's beep, and an
 // end that leaves the process at once.
 class SystemServices final : public Services {

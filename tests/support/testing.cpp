@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "support/testing.h"
 
+#include "game/board.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -56,7 +58,7 @@ void ScriptedServices::end(int status)
 
 float drawForFace(int face)
 {
-    return (static_cast<float>(face) + 0.5f) / 6.0f;
+    return (static_cast<float>(face) + 0.5f) / static_cast<float>(game::faceCount);
 }
 
 int runtimeErrorOf(const std::function<void()>& action)
