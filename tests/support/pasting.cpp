@@ -181,7 +181,7 @@ std::pair<QMenu*, QAction*> openContextMenu(QWidget* box)
         for (QAction* action : menu->actions())
             if (action->text().remove(QLatin1Char('&')).startsWith(QLatin1String("Enganxa"))) // in Qt's Catalan
                 paste = action;
-    [&] { QVERIFY2(menu && paste, "no context menu with Paste"); }();
+    [&] { QVERIFY2(menu && paste, "no context menu with Paste"); }(); // QVERIFY returns, so in a lambda
     return {menu, paste};
 }
 
