@@ -15,7 +15,7 @@ packages=(
     xvfb xauth openbox xdotool x11-utils xclip imagemagick  # test: imagemagick's import, a failing scenario's screenshot
     dbus-daemon at-spi2-core python3-pyatspi
     libcanberra-dev libcanberra-pulse sound-theme-freedesktop qt6-translations-l10n
-    pulseaudio pulseaudio-utils xsettingsd
+    pulseaudio pulseaudio-utils xsettingsd libx11-dev  # test: libx11-dev for XKBlib, which counts the X bells
     appstream desktop-file-utils dpkg-dev file
 )
 if [ "${1:-}" = --render ]; then

@@ -21,6 +21,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -349,12 +350,22 @@ int platformByRealInput()
              std::printf("cover: caption %d,%d %dx%d over client %d,%d %dx%d, letters from x %d\n", caption.x(),
                          caption.y(), caption.width(), caption.height(), client.x(), client.y(), client.width(),
                          client.height(), lettersAt);
-             if (caption.bottom() + 1 == client.top() && caption.width() == client.width() &&
-                 client.size() == QSize(767, 495) && screen.pixelColor(caption.right() - 2, middle) == title &&
-                 lettersAt >= caption.left() && lettersAt < caption.left() + 8 && lettersBeyond == 0 &&
-                 edge != QColor(0xC0, 0xC0, 0xC0) && edge != QColor(Qt::black) &&
-                 qRound(cover()->Width()) == cover()->width() * 15 && qRound(cover()->Height()) == cover()->height() * 15)
-                 say("cover: its own title bar shows the caption, over the client area as designed");
+             if (caption.bottom() + 1 == client.top())
+                 say("cover: its title bar stands right on the client area");
+             if (caption.width() == client.width())
+                 say("cover: its title bar is as wide as the client area");
+             if (client.size() == QSize(767, 495))
+                 say("cover: its client area is the design's size");
+             if (screen.pixelColor(caption.right() - 2, middle) == title)
+                 say("cover: its title bar is in the active title colour");
+             if (lettersAt >= caption.left() && lettersAt < caption.left() + 8)
+                 say("cover: its caption starts at the left of the title bar");
+             if (lettersAt >= 0 && lettersBeyond == 0)
+                 say("cover: only the title colour after the caption");
+             if (edge != QColor(0xC0, 0xC0, 0xC0) && edge != QColor(Qt::black))
+                 say("cover: its edge is drawn round the client area");
+             if (qRound(cover()->Width()) == cover()->width() * 15 && qRound(cover()->Height()) == cover()->height() * 15)
+                 say("cover: Width and Height are its outer size in twips");
              grabbed = cover()->pos();
              grip = QPoint(caption.center().x(), middle);
              pointerTo(grip);
@@ -560,6 +571,17 @@ const testing::RegisterScenario coverByAccessKeyScenario("cover-by-access-key", 
 class TestEndToEnd : public QObject {
     Q_OBJECT
 
+    // The one game by real input, played when a case first asks; none off X.
+    const testing::ChildResult* gameByRealInput()
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            return nullptr;
+        if (!gameByRealInput_)
+            gameByRealInput_ = testing::runChild("platform-by-real-input", 120000);
+        return &*gameByRealInput_;
+    }
+    std::optional<testing::ChildResult> gameByRealInput_;
+
 private slots:
     void wholeGamesFromTheCoverToTheEnd()
     {
@@ -580,21 +602,48 @@ private slots:
         QVERIFY(quizzes > 0);
     }
 
+    // The cover's frame on a real desktop, a case for each thing the game by real input
+    // checks of it (the game's line on stdout when it holds).
+    void theCoversFrameByRealInput_data()
+    {
+        QTest::addColumn<QByteArray>("line");
+        const std::pair<const char*, const char*> checks[] = {
+            {"border and title asked for, move only", "cover: asks for border and title, move only"},
+            {"neither maximised nor resized", "cover: cannot be maximised or resized"},
+            {"no close, minimise or maximise allowed", "cover: allows no close, minimise or maximise"},
+            {"title bar right on the client area", "cover: its title bar stands right on the client area"},
+            {"title bar as wide as the client area", "cover: its title bar is as wide as the client area"},
+            {"client area as designed", "cover: its client area is the design's size"},
+            {"title bar in the active colour", "cover: its title bar is in the active title colour"},
+            {"caption at the left", "cover: its caption starts at the left of the title bar"},
+            {"nothing after the caption", "cover: only the title colour after the caption"},
+            {"edge drawn", "cover: its edge is drawn round the client area"},
+            {"outer size in twips", "cover: Width and Height are its outer size in twips"},
+            {"moved by its title bar", "cover: dragged by its title bar, it moved"},
+            {"back from minimised", "cover: minimised, it came straight back"},
+        };
+        for (const auto& [name, line] : checks)
+            QTest::newRow(name) << QByteArray(line);
+    }
+    void theCoversFrameByRealInput()
+    {
+        QFETCH(QByteArray, line);
+        const testing::ChildResult* child = gameByRealInput();
+        if (!child)
+            QSKIP("needs a real X server with a window manager (run-under-xvfb.sh)");
+        QVERIFY2(child->output.contains(line + '\n'), child->output.constData());
+    }
+
     void whatTheDesktopShowsByRealInput()
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        const testing::ChildResult* game = gameByRealInput();
+        if (!game)
             QSKIP("needs a real X server with a window manager (run-under-xvfb.sh)");
-        const testing::ChildResult child = testing::runChild("platform-by-real-input", 120000);
+        const testing::ChildResult& child = *game;
         const QByteArray& out = child.output;
         QVERIFY2(!child.crashed, out.constData());
         QVERIFY2(!out.contains("stuck") && !out.contains("failed"), out.constData());
         for (const char* line : {
-                 "cover: asks for border and title, move only",
-                 "cover: cannot be maximised or resized",
-                 "cover: allows no close, minimise or maximise",
-                 "cover: its own title bar shows the caption, over the client area as designed",
-                 "cover: dragged by its title bar, it moved",
-                 "cover: minimised, it came straight back",
                  "cover: the outline is drawn out past the right edge",
                  "cover: dropped outside, the outline went and the picture stayed",
                  "cover: Enter and Esc on the picture press nothing",

@@ -10,6 +10,9 @@
 #include "support/testing.h"
 
 #include <QClipboard>
+#include <QMenu>
+#include <QTimer>
+#include <QWindow>
 
 using testing::Content;
 using testing::Gesture;
@@ -17,20 +20,27 @@ using testing::textOf;
 
 namespace {
 
+// Writes the text into a single-line or multi-line box, and selects from `anchor` to
+// `cursor`, where the cursor stays.
+void write(QWidget* box, const QString& text, int anchor, int cursor)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(box)) {
+        line->setText(text);
+        line->setSelection(anchor, cursor - anchor);
+    } else {
+        auto* edit = static_cast<QTextEdit*>(box);
+        edit->setPlainText(text);
+        QTextCursor selection = edit->textCursor();
+        selection.setPosition(anchor);
+        selection.setPosition(cursor, QTextCursor::KeepAnchor);
+        edit->setTextCursor(selection);
+    }
+}
+
 // "Orvalleda" with "valle" selected and the keyboard focus in the box.
 void prepare(QWidget* box)
 {
-    if (auto* line = qobject_cast<QLineEdit*>(box)) {
-        line->setText(QStringLiteral("Orvalleda"));
-        line->setSelection(2, 5);
-    } else {
-        auto* edit = static_cast<QTextEdit*>(box);
-        edit->setPlainText(QStringLiteral("Orvalleda"));
-        QTextCursor cursor = edit->textCursor();
-        cursor.setPosition(2);
-        cursor.setPosition(7, QTextCursor::KeepAnchor);
-        edit->setTextCursor(cursor);
-    }
+    write(box, QStringLiteral("Orvalleda"), 2, 7);
     box->setFocus();
 }
 
@@ -127,6 +137,125 @@ private slots:
         QGuiApplication::clipboard()->setText(filler + across + QStringLiteral("zzz"));
         QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(textOf(target), QStringLiteral("Or") + filler + QStringLiteral("da"));
+    }
+
+    // A box with room for one UTF-16 unit more, and only a character of two on the
+    // clipboard: nothing fits, so nothing comes in and nothing goes, the selection
+    // neither, and the menu offers no Paste.
+    void aPasteThatCannotFitChangesNothing_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<Gesture>("gesture");
+        for (const char* box : {"answer box", "verdict box"})
+            for (Gesture gesture : {Gesture::CtrlV, Gesture::MenuPaste, Gesture::MiddleClick, Gesture::Drop})
+                QTest::addRow("%s, %s", box, testing::nameOf(gesture)) << QString::fromLatin1(box) << gesture;
+    }
+    void aPasteThatCannotFitChangesNothing()
+    {
+        QFETCH(QString, box);
+        QFETCH(Gesture, gesture);
+        if (gesture == Gesture::MiddleClick && !QGuiApplication::clipboard()->supportsSelection())
+            QSKIP("no selection on this platform");
+        QWidget* target = boxNamed(box);
+        // "keep" selected at the end. A paste replaces the selection; the middle button
+        // and a drop put the text at the end, beside it, so their box is shorter by it.
+        const QString keep = QStringLiteral("keep");
+        const bool replaces = gesture == Gesture::CtrlV || gesture == Gesture::MenuPaste;
+        const qsizetype filler = forms::pasting::maxLength - 1 - (replaces ? 0 : keep.size());
+        const QString text = QString(filler, QLatin1Char('a')) + keep;
+        write(target, text, int(filler), int(text.size()));
+        target->activateWindow();
+        target->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(target->window()));
+        const std::pair selected(int(filler), int(keep.size()));
+        QCOMPARE(testing::selectionOf(target), selected);
+
+        if (gesture == Gesture::MenuPaste) {
+            QGuiApplication::clipboard()->setText(testing::textIn(Content::WideCharacter));
+            const auto [menu, paste] = testing::openContextMenu(target);
+            if (QTest::currentTestFailed())
+                return;
+            const bool offered = paste->isEnabled();
+            paste->trigger();
+            menu->close();
+            testing::settle();
+            QVERIFY2(!offered, "the menu offers a Paste that cannot fit");
+        } else {
+            testing::perform(gesture, target, Content::WideCharacter);
+            if (QTest::currentTestFailed())
+                return;
+        }
+        QCOMPARE(textOf(target), text);
+        // The middle button's press puts the cursor under the pointer before any paste,
+        // as it does everywhere on X; only the other gestures leave the selection be.
+        if (gesture != Gesture::MiddleClick)
+            QCOMPARE(testing::selectionOf(target), selected);
+    }
+
+    // A hundred characters dragged within the verdict box, nearly or quite full: moved,
+    // they take the room they leave, so all of them arrive and none is lost; copied
+    // (Ctrl), only as many come as the box has room for. (The single-line boxes start
+    // no drags of their own, as the design's boxes did not.)
+    void aDragWithinANearlyFullBox_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("copy");
+        QTest::addColumn<int>("dragged"); // how many of the dragged characters the box holds afterwards
+        QTest::newRow("4090, moved") << 4090 << false << 100;
+        QTest::newRow("4090, copied") << 4090 << true << 106;
+        QTest::newRow("full, moved") << int(forms::pasting::maxLength) << false << 100;
+    }
+    void aDragWithinANearlyFullBox()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, copy);
+        QFETCH(int, dragged);
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            QSKIP("a drag needs a real X server (run-under-xvfb.sh)");
+        auto* edit = static_cast<QTextEdit*>(boxNamed(QStringLiteral("verdict box")));
+        edit->activateWindow();
+        edit->setFocus();
+        QVERIFY(QTest::qWaitForWindowActive(edit->window()));
+        // Five wide letters, the hundred narrow ones that are dragged, and wide ones to
+        // the length. The drag takes the narrow ones by their middle and drops them
+        // between the second and the third letter, outside what it takes.
+        const QString text = QString(5, QLatin1Char('m')) + QString(100, QLatin1Char('i')) +
+                             QString(length - 105, QLatin1Char('m'));
+        write(edit, text, 105, 5);
+        const auto placeOf = [edit](int position) {
+            QTextCursor cursor(edit->document());
+            cursor.setPosition(position);
+            return edit->viewport()->mapTo(edit->window(), edit->cursorRect(cursor).center());
+        };
+        const QPoint drop = placeOf(2);
+        const QPoint grab = placeOf(20);
+
+        // Press on the selection and move away: the box starts the drag and runs it
+        // until the release, which the timer makes.
+        const Qt::KeyboardModifiers modifiers = copy ? Qt::ControlModifier : Qt::NoModifier;
+        QWindow* window = edit->window()->windowHandle();
+        QTest::mousePress(window, Qt::LeftButton, modifiers, grab);
+        int step = 0;
+        QTimer steps;
+        steps.setInterval(30);
+        connect(&steps, &QTimer::timeout, [&] {
+            ++step;
+            const QPoint p = grab + (drop - grab) * std::min(step, 5) / 5;
+            if (step <= 6)
+                QTest::mouseEvent(QTest::MouseMove, window, Qt::NoButton, modifiers, p);
+            else if (step == 7)
+                QTest::mouseRelease(window, Qt::LeftButton, modifiers, p);
+        });
+        steps.start();
+        const QPoint away(0, QApplication::startDragDistance() + 2);
+        QTest::mouseEvent(QTest::MouseMove, window, Qt::NoButton, modifiers, grab + away);
+        QTRY_VERIFY(step > 7);
+        testing::settle();
+
+        const QString after = edit->toPlainText();
+        QVERIFY2(after.startsWith(QStringLiteral("mmi")), qPrintable(after.left(10)));
+        QCOMPARE(after.count(QLatin1Char('i')), dragged);
+        QCOMPARE(after.count(QLatin1Char('m')), length - 100);
     }
 
     // An input method that commits nothing changes nothing; one that commits text

@@ -531,6 +531,36 @@ private slots:
         QCOMPARE(panel.boxDoubleClicks, doubleClicks);
     }
 
+    // A press on a picture box clicks only if it is released over the box, as on the
+    // classic desktop: where the pointer went in between does not matter.
+    void aPictureBoxClicksOnlyWhenReleasedOverIt_data()
+    {
+        QTest::addColumn<QList<QPoint>>("path"); // where the pointer goes after the press, from the box's top left
+        QTest::addColumn<int>("clicks");
+        const QPoint left(-20, 50);
+        const QPoint below(50, 140);
+        const QPoint inside(60, 40);
+        QTest::newRow("released outside") << QList<QPoint>{left} << 0;
+        QTest::newRow("out, in and out again before the release") << QList<QPoint>{left, inside, below} << 0;
+        QTest::newRow("out and back before the release") << QList<QPoint>{left, below, inside} << 1;
+    }
+    void aPictureBoxClicksOnlyWhenReleasedOverIt()
+    {
+        QFETCH(QList<QPoint>, path);
+        QFETCH(int, clicks);
+        Panel& panel = forms::instance<Panel>();
+        panel.Show();
+        QWidget* box = panel.picQuadre;
+        QWindow* window = panel.windowHandle();
+        QTest::mousePress(window, Qt::LeftButton, {}, box->mapTo(&panel, QPoint(50, 50)));
+        for (const QPoint& at : path)
+            QTest::mouseMove(window, box->mapTo(&panel, at));
+        QTest::mouseRelease(window, Qt::LeftButton, {}, box->mapTo(&panel, path.back()));
+        testing::settle();
+        QCOMPARE(panel.boxClicks, clicks);
+        QCOMPARE(panel.boxDoubleClicks, 0);
+    }
+
     void theMultiLineBoxNeverShowsAScrollBar()
     {
         Panel& panel = forms::instance<Panel>();

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The beep is the desktop's event sound played through a real sound server: one roll
 // plays it ten times and is heard, unless the desktop has event sounds switched off;
-// with no server the game rolls in silence and prints nothing.
+// with no server the game rings the X bell instead and prints nothing. Never both.
 #include "forms/desktopsettings.h"
 #include "game/frmjoc.h"
 #include "support/game.h"
@@ -14,6 +14,8 @@
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTimer>
+
+#include <X11/XKBlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -96,6 +98,51 @@ private:
     QProcess process_;
 };
 
+// The X bells rung on the test's X server, by any client: the server tells every client
+// that asks for XKB's bell notices, whether or not it has a speaker to ring.
+class XBells {
+public:
+    XBells() : display_(XOpenDisplay(nullptr))
+    {
+        int opcode = 0;
+        int error = 0;
+        int major = XkbMajorVersion;
+        int minor = XkbMinorVersion;
+        listening_ = display_ && XkbQueryExtension(display_, &opcode, &event_, &error, &major, &minor) &&
+                     XkbSelectEvents(display_, XkbUseCoreKbd, XkbBellNotifyMask, XkbBellNotifyMask);
+        if (listening_)
+            XSync(display_, False);
+    }
+    ~XBells()
+    {
+        if (display_)
+            XCloseDisplay(display_);
+    }
+    XBells(const XBells&) = delete;
+    XBells& operator=(const XBells&) = delete;
+
+    bool listening() const { return listening_; }
+    // The bells rung since the last call: everything the server did before it answers
+    // this call's round trip.
+    int rung()
+    {
+        XSync(display_, False);
+        int bells = 0;
+        while (XPending(display_) > 0) {
+            XEvent event;
+            XNextEvent(display_, &event);
+            if (event.type == event_ && reinterpret_cast<const XkbEvent&>(event).any.xkb_type == XkbBellNotify)
+                ++bells;
+        }
+        return bells;
+    }
+
+private:
+    Display* display_;
+    int event_ = 0;
+    bool listening_ = false;
+};
+
 } // namespace
 
 class TestSound : public QObject {
@@ -116,22 +163,41 @@ private slots:
     }
 
     // The desktop's settings as its settings manager publishes them, empty for none.
+    // Each beep is one sound: the server's play, or the X bell when there is no server,
+    // never both; and none at all when the desktop has event sounds switched off.
     void aRollIsHeardTenTimes_data()
     {
         QTest::addColumn<QByteArray>("desktopSettings");
         QTest::addColumn<QString>("theme");
+        QTest::addColumn<bool>("serverRuns");
         QTest::addColumn<int>("plays");
-        QTest::newRow("no settings manager") << QByteArray() << QString() << 10;
+        QTest::addColumn<int>("bells");
+        QTest::newRow("no settings manager") << QByteArray() << QString() << true << 10 << 0;
         QTest::newRow("event sounds on, freedesktop theme")
             << QByteArray("Net/EnableEventSounds 1\nNet/SoundThemeName \"freedesktop\"\n")
-            << QStringLiteral("freedesktop") << 10;
-        QTest::newRow("event sounds switched off") << QByteArray("Net/EnableEventSounds 0\n") << QString() << 0;
+            << QStringLiteral("freedesktop") << true << 10 << 0;
+        QTest::newRow("event sounds switched off")
+            << QByteArray("Net/EnableEventSounds 0\n") << QString() << true << 0 << 0;
+        // No server, no plays to count: the X bell is all there is.
+        QTest::newRow("no sound server") << QByteArray() << QString() << false << 0 << 10;
     }
     void aRollIsHeardTenTimes()
     {
         QFETCH(QByteArray, desktopSettings);
         QFETCH(QString, theme);
+        QFETCH(bool, serverRuns);
         QFETCH(int, plays);
+        QFETCH(int, bells);
+        XBells xBells;
+        QVERIFY2(xBells.listening(), "the X server does not tell of bells");
+        if (!serverRuns) {
+            QTemporaryDir empty;
+            qputenv("XDG_RUNTIME_DIR", empty.path().toLocal8Bit());
+            const testing::ChildResult child = testing::runChild("one-roll");
+            QCOMPARE(child.exitCode, 0);
+            QCOMPARE(xBells.rung(), bells);
+            return;
+        }
         std::optional<SettingsManager> manager;
         if (!desktopSettings.isEmpty()) {
             manager.emplace(desktopSettings);
@@ -169,6 +235,7 @@ private slots:
         recorder.waitForFinished();
         events.waitForFinished();
         QCOMPARE(events.readAllStandardOutput().count("Event 'new' on sink-input"), plays);
+        QCOMPARE(xBells.rung(), bells);
 
         QFile samples(recording.fileName());
         QVERIFY(samples.open(QIODevice::ReadOnly));

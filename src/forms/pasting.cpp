@@ -184,11 +184,16 @@ void drop(const QLineEdit& box, QDropEvent& event, const std::function<void(QDro
     forward(copy, event, handle);
 }
 
-bool canInsert(const QTextEdit& box, const QMimeData* data)
+bool canInsert(const QTextEdit& box, const QMimeData* data, const QDropEvent* dropping)
 {
     const QTextCursor cursor = box.textCursor();
-    return !box.isReadOnly() &&
-           textFrom(data, lengthOf(box), cursor.selectionEnd() - cursor.selectionStart()).has_value();
+    const qsizetype selected = cursor.selectionEnd() - cursor.selectionStart();
+    // A drop QTextEdit takes moves the cursor to it before anything is inserted: one
+    // that then brought nothing would lose the player's selection for nothing. The
+    // box's own drags come from its viewport.
+    const bool replaces =
+        !dropping || (dropping->source() == box.viewport() && dropping->dropAction() == Qt::MoveAction);
+    return !box.isReadOnly() && textFrom(data, lengthOf(box), replaces ? selected : 0).has_value();
 }
 
 void insert(QTextEdit& box, const QMimeData* data)

@@ -31,7 +31,8 @@ inline constexpr qsizetype maxLength = 4 * 1024;
 // The plain text that data brings into a box now holding `length` characters of which
 // `replaced` are selected: the data's text, cut at a character boundary so that the
 // box stays within maxLength. Nothing when there is no data, no text, an empty text,
-// text that is not valid UTF-8, or no room.
+// text that is not valid UTF-8, or no room for its first character: an empty cut
+// would still replace the selection.
 std::optional<QString> textFrom(const QMimeData* data, qsizetype length, qsizetype replaced);
 
 // The same for what the clipboard or the selection holds now; nothing for a mode the
@@ -52,8 +53,9 @@ void dragMove(const QLineEdit& box, QDragMoveEvent& event, const std::function<v
 void drop(const QLineEdit& box, QDropEvent& event, const std::function<void(QDropEvent&)>& handle);
 
 // Multi-line boxes: QTextEdit sends every paste, middle-click and drop through these
-// two overridable functions.
-bool canInsert(const QTextEdit& box, const QMimeData* data);
+// two overridable functions. `dropping` is the drag over the box, if one is asking:
+// a paste replaces the selection, a drop only when it moves text within the box.
+bool canInsert(const QTextEdit& box, const QMimeData* data, const QDropEvent* dropping = nullptr);
 void insert(QTextEdit& box, const QMimeData* data);
 
 } // namespace forms::pasting

@@ -5,6 +5,7 @@
 
 #include <QKeyEvent>
 #include <QPointer>
+#include <QScopedValueRollback>
 #include <QTextOption>
 
 #include <limits>
@@ -189,7 +190,25 @@ void MultiLineTextBox::Text(const QString& text)
 
 bool MultiLineTextBox::canInsertFromMimeData(const QMimeData* source) const
 {
-    return pasting::canInsert(*this, source);
+    return pasting::canInsert(*this, source, dropping_);
+}
+
+void MultiLineTextBox::dragEnterEvent(QDragEnterEvent* event)
+{
+    const QScopedValueRollback<const QDropEvent*> dropping(dropping_, event);
+    QTextEdit::dragEnterEvent(event);
+}
+
+void MultiLineTextBox::dragMoveEvent(QDragMoveEvent* event)
+{
+    const QScopedValueRollback<const QDropEvent*> dropping(dropping_, event);
+    QTextEdit::dragMoveEvent(event);
+}
+
+void MultiLineTextBox::dropEvent(QDropEvent* event)
+{
+    const QScopedValueRollback<const QDropEvent*> dropping(dropping_, event);
+    QTextEdit::dropEvent(event);
 }
 
 void MultiLineTextBox::insertFromMimeData(const QMimeData* source)

@@ -77,6 +77,13 @@ protected:
     // Pastes and drops go through forms::pasting.
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    // The drag QTextEdit is handling, while it asks canInsertFromMimeData about it.
+    const QDropEvent* dropping_ = nullptr;
 };
 
 } // namespace forms

@@ -58,17 +58,10 @@ void setOn(QClipboard::Mode mode, Content content)
 void pasteFromMenu(QWidget* box, Content content)
 {
     QGuiApplication::clipboard()->setText(QStringLiteral("abans"));
-    QWidget* surface = surfaceOf(box);
-    const QPoint at = pastTheText(box);
-    QContextMenuEvent open(QContextMenuEvent::Mouse, at, surface->mapToGlobal(at));
-    QCoreApplication::sendEvent(surface, &open);
-    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-    QVERIFY(menu);
-    QAction* paste = nullptr;
-    for (QAction* action : menu->actions())
-        if (action->text().remove(QLatin1Char('&')).startsWith(QLatin1String("Enganxa"))) // in Qt's Catalan
-            paste = action;
-    QVERIFY(paste && paste->isEnabled());
+    const auto [menu, paste] = openContextMenu(box);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(paste->isEnabled());
     setOn(QClipboard::Clipboard, content);
     paste->trigger();
     menu->close();
@@ -101,6 +94,7 @@ const char* nameOf(Content content)
     case Content::PlainText: return "plain text";
     case Content::RichText: return "rich text";
     case Content::TenMegabytes: return "10 MB of text";
+    case Content::WideCharacter: return "U+1F600";
     }
     return "?";
 }
@@ -143,6 +137,7 @@ QMimeData* dataFor(Content content)
         data->setText(QStringLiteral("Sant Martí"));
         break;
     case Content::TenMegabytes: data->setText(tenMegabytes()); break;
+    case Content::WideCharacter: data->setText(QStringLiteral("\U0001F600")); break;
     }
     return data;
 }
@@ -153,6 +148,7 @@ QString textIn(Content content)
     case Content::PlainText:
     case Content::RichText: return QStringLiteral("Sant Martí");
     case Content::TenMegabytes: return tenMegabytes();
+    case Content::WideCharacter: return QStringLiteral("\U0001F600");
     default: return QString();
     }
 }
@@ -162,6 +158,31 @@ QString textOf(QWidget* box)
     if (auto* line = qobject_cast<QLineEdit*>(box))
         return line->text();
     return qobject_cast<QTextEdit*>(box)->toPlainText();
+}
+
+std::pair<int, int> selectionOf(QWidget* box)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        return line->hasSelectedText() ? std::pair(line->selectionStart(), line->selectionLength())
+                                       : std::pair(line->cursorPosition(), 0);
+    const QTextCursor cursor = qobject_cast<QTextEdit*>(box)->textCursor();
+    return {cursor.selectionStart(), cursor.selectionEnd() - cursor.selectionStart()};
+}
+
+std::pair<QMenu*, QAction*> openContextMenu(QWidget* box)
+{
+    QWidget* surface = surfaceOf(box);
+    const QPoint at = pastTheText(box);
+    QContextMenuEvent open(QContextMenuEvent::Mouse, at, surface->mapToGlobal(at));
+    QCoreApplication::sendEvent(surface, &open);
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QAction* paste = nullptr;
+    if (menu)
+        for (QAction* action : menu->actions())
+            if (action->text().remove(QLatin1Char('&')).startsWith(QLatin1String("Enganxa"))) // in Qt's Catalan
+                paste = action;
+    [&] { QVERIFY2(menu && paste, "no context menu with Paste"); }(); // QVERIFY returns, so in a lambda
+    return {menu, paste};
 }
 
 void perform(Gesture gesture, QWidget* box, Content content)

@@ -3,6 +3,10 @@
 
 #include <QString>
 
+#include <utility>
+
+class QAction;
+class QMenu;
 class QMimeData;
 class QWidget;
 
@@ -22,6 +26,7 @@ enum class Content {
     PlainText,
     RichText,         // HTML with an image, and its plain text
     TenMegabytes,
+    WideCharacter,    // only U+1F600, two UTF-16 units
 };
 inline constexpr Content allContents[] = {Content::Nothing,   Content::EmptyText,        Content::Image,
                                           Content::Files,     Content::NotUtf8,          Content::ReplacementMarks,
@@ -36,6 +41,12 @@ QString textIn(Content content);
 
 // The text of a single-line or multi-line box.
 QString textOf(QWidget* box);
+// Where the box's selection starts and how long it is; the cursor's place and 0 for none.
+std::pair<int, int> selectionOf(QWidget* box);
+
+// Opens the box's context menu past the end of its text, as the right button does;
+// returns it with its Paste (Qt's Catalan "Enganxa"), or fails the test.
+std::pair<QMenu*, QAction*> openContextMenu(QWidget* box);
 
 // Sets the content on the real clipboard (or the selection, for the middle button; or
 // drags it) and makes the gesture on the box, as the player would. A context menu's
