@@ -9,6 +9,7 @@
 #include "support/game.h"
 
 #include <QAccessible>
+#include <QPointer>
 #include <QTimer>
 
 #include <functional>
@@ -125,8 +126,9 @@ private slots:
     {
         frmJoc& joc = startGame();
         AccessibilityEvents events;
-        QTimer::singleShot(0, [&] {
-            frmPreguntesRespostes& quiz = forms::instance<frmPreguntesRespostes>();
+        // A failed check returns from the script and leaves the dialog open: unloaded after
+        // it, its modal wait ends.
+        const auto play = [&](frmPreguntesRespostes& quiz) {
             QVERIFY(QTest::qWaitForWindowActive(&quiz));
             const QString verdict1 = testing::verdictPrefix + quiz.respostes(1);
             const QString verdict9 = testing::verdictPrefix + quiz.respostes(9);
@@ -173,6 +175,12 @@ private slots:
             QCOMPARE(QApplication::focusWidget(), quiz.txtResposta);
             events.clear();
             answer(quiz.respostes(1))();
+        };
+        QTimer::singleShot(0, [&] {
+            QPointer<frmPreguntesRespostes> quiz(&forms::instance<frmPreguntesRespostes>());
+            play(*quiz);
+            if (quiz && !quiz->isUnloaded())
+                quiz->Unload();
         });
         throwDie(services, joc, 5); // to square 6
         testing::settle();
