@@ -63,13 +63,14 @@ def hear(speech, moment, action, words):
             break
         time.sleep(0.02)
     took = time.monotonic() - pressed
+    in_time = list(heard)
     # A moment more, so that a second saying of the same words is caught too.
     time.sleep(0.6)
     heard += speech.new()
     print("%s (%.2f s): heard %r" % (moment, took, heard), flush=True)
     for w in expected:
+        sr.check(any(w in h for h in in_time), "%s: %r is heard within %.0f s" % (moment, w, WITHIN))
         times = sum(h.count(w) for h in heard)
-        sr.check(times >= 1 and took < WITHIN, "%s: %r is heard within %.0f s" % (moment, w, WITHIN))
         sr.check(times == 1, "%s: %r is said once (%d)" % (moment, w, times))
     return heard
 
