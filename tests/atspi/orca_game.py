@@ -7,8 +7,6 @@ a question square on the first throw, a bounce from the last square, then the wi
 
 import os
 import re
-import subprocess
-import sys
 import time
 
 import screenreader as sr
@@ -77,85 +75,78 @@ def hear(speech, moment, action, words):
 
 def scenario(game, speech):
     app = sr.application(game)
-    # The cover is there when the game starts: its reading is the first moment.
-    cover_words = [COVER, "Un projecte de l'escola d'Orvalleda", "Fet per l'alumnat de sisè de primària", "D'acord",
-                   "Tanca la portada i comença el joc"]
-    hear(speech, "cover", lambda: sr.window(app, COVER), cover_words)
-    board = None
+    found = {}  # the windows and controls met on the way
 
-    def start():
-        sr.key("alt+a")
-
-    hear(speech, "the game window", start, [GAME])
-    board = sr.window(app, GAME)
-    throw = sr.find(board, "push button", "Llançar el dau")
-    hear(speech, "the throw button", lambda: sr.key("Tab"), ["Llançar el dau"])
-
-    def throw_by(key):
+    def key(name, wait_for=None):
         def press():
-            sr.wait_for("the keyboard on the throw button",
-                        lambda: throw.getState().contains(sr.pyatspi.STATE_FOCUSED), timeout=5)
-            sr.key(key)
+            if wait_for:
+                control = found[wait_for]
+                sr.wait_for("the keyboard at %s" % wait_for,
+                            lambda: control.getState().contains(sr.pyatspi.STATE_FOCUSED), timeout=5)
+            sr.key(name)
         return press
 
-    hear(speech, "throw to a question square", throw_by("Return"), ["Dau: 6. Fitxa a la casella 6."])
+    def typed(text):
+        def type_then_enter():
+            sr.type_text(text)
+            sr.wait_for("%r typed" % text, lambda: sr.text_of(found["answer"]) == text, timeout=5)
+            sr.key("Return")
+        return type_then_enter
 
-    quiz = sr.window(app, QUIZ)
-    question = sr.find(quiz, "text", "Pregunta")
-    answer = sr.find(quiz, "text", "Resposta")
-    verdict = sr.find(quiz, "text", "Avaluació de la resposta")
-    asked = []
-
-    def shown_question():
-        text = sr.wait_for("a new question", lambda: sr.showing(question) and sr.text_of(question) not in asked
-                           and sr.text_of(question), timeout=WITHIN)
-        asked.append(text)
+    def new_question():
+        box = found["question"]
+        text = sr.wait_for("a new question", lambda: sr.showing(box) and sr.text_of(box) not in found["asked"]
+                           and sr.text_of(box), timeout=WITHIN)
+        found["asked"].append(text)
         return [text]
 
-    hear(speech, "first question", lambda: sr.key("alt+n"), shown_question)
-    sr.wait_for("the keyboard in the answer box", lambda: answer.getState().contains(sr.pyatspi.STATE_FOCUSED))
-    sr.type_text("cap idea")
-    sr.wait_for("the wrong answer typed", lambda: sr.text_of(answer) == "cap idea", timeout=5)
+    def verdict():
+        box = found["verdict"]
+        return [sr.wait_for("the verdict", lambda: sr.showing(box) and sr.text_of(box).startswith(VERDICT)
+                            and sr.text_of(box), timeout=WITHIN)]
 
-    def shown_verdict():
-        return [sr.wait_for("the verdict", lambda: sr.showing(verdict) and sr.text_of(verdict).startswith(VERDICT)
-                            and sr.text_of(verdict), timeout=WITHIN)]
+    def roll(pips, square, bounce=False):
+        return ["Dau: %d. Fitxa %sa la casella %d." % (pips, "rebota " if bounce else "", square)]
 
-    wrong = hear(speech, "wrong verdict", lambda: sr.key("Return"), shown_verdict)
-    hear(speech, "the same verdict again", lambda: sr.key("Return"), shown_verdict)
-    sr.check(any(VERDICT in h for h in wrong), "the verdict was the one on show")
-    # Drawn again from the answer box, where the keyboard stays.
-    hear(speech, "later question", lambda: sr.key("alt+n"), shown_question)
-    sr.check(asked[0] != asked[1], "the later question is another one")
-    sr.type_text("dilluns")
-    sr.wait_for("the right answer typed", lambda: sr.text_of(answer) == "dilluns", timeout=5)
-    hear(speech, "right answer", lambda: sr.key("Return"), ["Molt bé"])
-    sr.wait_for("the quiz to close", lambda: sr.active_window_title() == GAME)
-
-    keys = ["space", "Return", "space", "Return"]
-    for key, square in zip(keys, [11, 16, 22, 28]):
-        hear(speech, "throw to square %d" % square, throw_by(key), ["Dau: ", "Fitxa a la casella %d." % square])
-    hear(speech, "bounce", throw_by("space"), ["Dau: 6. Fitxa rebota a la casella 30."])
-    hear(speech, "victory", throw_by("Return"), ["Dau: 2. Fitxa a la casella 32.", VICTORY])
+    throw = "the throw button"
+    # The moments of the game: what the player does, and the words that must be heard.
+    moments = [  # (moment, action, words: a list, or a callable asked after the action)
+        ("cover", lambda: sr.window(app, COVER),
+         [COVER, "Un projecte de l'escola d'Orvalleda", "Fet per l'alumnat de sisè de primària", "D'acord",
+          "Tanca la portada i comença el joc"]),
+        ("the game window", key("alt+a"), [GAME]),
+        ("Tab to the throw button", key("Tab"), ["Llançar el dau"]),
+        ("throw to a question square", key("Return", throw), roll(6, 6)),
+        ("first question", key("alt+n"), new_question),
+        ("wrong verdict", typed("cap idea"), verdict),
+        ("the same verdict again", key("Return"), verdict),
+        # Drawn from the answer box, where the keyboard stays.
+        ("later question", key("alt+n"), new_question),
+        ("right answer", typed("dilluns"), ["Molt bé"]),
+        ("throw", key("space", throw), roll(5, 11)),
+        ("throw", key("Return", throw), roll(5, 16)),
+        ("throw", key("space", throw), roll(6, 22)),
+        ("throw", key("Return", throw), roll(6, 28)),
+        ("bounce", key("space", throw), roll(6, 30, bounce=True)),
+        ("victory", key("Return", throw), roll(2, 32) + [VICTORY]),
+    ]
+    for moment, action, words in moments:
+        hear(speech, moment, action, words)
+        # What the next moments press and read is there once this one has been heard.
+        if moment == "the game window":
+            found[throw] = sr.find(sr.window(app, GAME), "push button", "Llançar el dau")
+        elif moment == "throw to a question square":
+            quiz = sr.window(app, QUIZ)
+            found.update(question=sr.find(quiz, "text", "Pregunta"), answer=sr.find(quiz, "text", "Resposta"),
+                         verdict=sr.find(quiz, "text", "Avaluació de la resposta"), asked=[])
+        elif moment == "right answer":
+            sr.wait_for("the quiz to close", lambda: sr.active_window_title() == GAME)
+    sr.check(len(set(found["asked"])) == 2, "the later question is another one")
     sr.window(app, VICTORY)
     sr.key("alt+F4")
     sr.finish(game)
 
 
-def main():
-    if len(sys.argv) != 2:
-        sys.exit("usage: %s SCRIPTED_GAME" % sys.argv[0])
-    speech = Speech(os.environ["ORCA_LOG"])
-    game = subprocess.Popen([sys.argv[1], *SCRIPT], env=dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1"))
-    try:
-        scenario(game, speech)
-    except sr.Failure as failure:
-        print("FAIL:", failure, flush=True)
-        sys.exit(1)
-    finally:
-        if game.poll() is None:
-            game.kill()
-            game.wait()
-
-
-main()
+# Orca's log from here on: the cover is read as soon as the game is up.
+speech = Speech(os.environ["ORCA_LOG"])
+sr.main(lambda game: scenario(game, speech), SCRIPT)

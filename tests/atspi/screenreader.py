@@ -21,9 +21,9 @@ def check(condition, what):
     print("ok:", what, flush=True)
 
 
-def start_game(binary):
+def start_game(binary, args=()):
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    return subprocess.Popen([binary], env=env)
+    return subprocess.Popen([binary, *args], env=env)
 
 
 def wait_for(what, probe, timeout=20.0):
@@ -132,12 +132,12 @@ def finish(game, timeout=20.0):
     check(status == 0, "the game ended with status %d" % status)
 
 
-def main(run):
-    """Runs a scenario on a fresh game, the binary named on the command line, and
-    gives back what the scenario gives; a failure ends the test."""
+def main(run, args=()):
+    """Runs a scenario on a fresh game, the binary named on the command line started
+    with the arguments, and gives back what the scenario gives; a failure ends the test."""
     if len(sys.argv) != 2:
         sys.exit("usage: %s GAME" % sys.argv[0])
-    game = start_game(sys.argv[1])
+    game = start_game(sys.argv[1], args)
     try:
         return run(game)
     except Failure as failure:
