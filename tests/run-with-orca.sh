@@ -5,6 +5,7 @@
 # speech-dispatcher and Orca, each with a home of its own. The command finds Orca's debug
 # log, one "SPEECH OUTPUT" line for each thing said, in $ORCA_LOG. Only one Orca may run
 # for a user at a time; it is never started with --replace, which ends every Orca of the user.
+# When the command fails and ORCA_LOG_KEEP names a file, the log is kept there.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 if [ "${1:-}" != --inside ]; then
