@@ -17,6 +17,7 @@ packages=(
     libcanberra-dev libcanberra-pulse sound-theme-freedesktop qt6-translations-l10n
     pulseaudio pulseaudio-utils xsettingsd libx11-dev  # test: libx11-dev for XKBlib, which counts the X bells
     appstream desktop-file-utils dpkg-dev file
+    orca speech-dispatcher speech-dispatcher-espeak-ng  # test: a real screen reader listening to a game
 )
 if [ "${1:-}" = --render ]; then
     # rsvg-convert draws the SVG sources; convert and montage write JPEG, BMP and the sheet.

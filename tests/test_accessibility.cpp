@@ -95,8 +95,9 @@ private slots:
                })
             << int(QAccessible::EditableText) << u"Avaluació de la resposta"_qs << QString();
 
+        // A dialog, which a screen reader reads whole as it opens, its lines too.
         QTest::newRow("cover window") << Find([] { QWidget* w = window("cover"); return Target{w, w}; })
-                                      << int(QAccessible::Window) << u"Què saps d'Orvalleda?"_qs << QString();
+                                      << int(QAccessible::Dialog) << u"Què saps d'Orvalleda?"_qs << QString();
         QTest::newRow("cover title")
             << Find([] { auto& c = forms::instance<frmportada>(); return Target{&c, c.Label1}; })
             << int(QAccessible::StaticText) << u"GARBIVOLTA"_qs << QString();

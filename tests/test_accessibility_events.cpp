@@ -9,8 +9,12 @@
 #include "support/game.h"
 
 #include <QAccessible>
+#include <QPointer>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 using testing::AccessibilityEvents;
 using testing::startGame;
@@ -45,11 +49,16 @@ private slots:
         QTest::addColumn<QList<int>>("before"); // faces of the rolls that lead up to this one
         QTest::addColumn<int>("face");
         QTest::addColumn<int>("tokenChanges");
-        QTest::newRow("the first roll") << 0 << QList<int>{} << 3 << 1;
-        QTest::newRow("the same face as the roll before") << 0 << QList<int>{1} << 1 << 1;
-        QTest::newRow("a bounce to another square") << 27 << QList<int>{} << 5 << 1;
+        QTest::addColumn<QString>("said"); // aloud, wherever the keyboard is
+        QTest::newRow("the first roll") << 0 << QList<int>{} << 3 << 1 << u"Dau: 4. Fitxa a la casella 4."_qs;
+        QTest::newRow("the same face as the roll before")
+            << 0 << QList<int>{1} << 1 << 1 << u"Dau: 2. Fitxa a la casella 4."_qs;
+        QTest::newRow("onto the last square but one") << 27 << QList<int>{} << 3 << 1 << u"Dau: 4. Fitxa a la casella 31."_qs;
+        QTest::newRow("a bounce to another square")
+            << 27 << QList<int>{} << 5 << 1 << u"Dau: 6. Fitxa rebota a la casella 31."_qs;
         // The token stays where it stood: nothing to tell of it, but the face is told.
-        QTest::newRow("a bounce back onto the same square") << 23 << QList<int>{5} << 5 << 0;
+        QTest::newRow("a bounce back onto the same square")
+            << 23 << QList<int>{5} << 5 << 0 << u"Dau: 6. Fitxa rebota a la casella 29."_qs;
     }
 
     void oneRollOneFaceChangeAndOneTokenChange()
@@ -58,10 +67,12 @@ private slots:
         QFETCH(QList<int>, before);
         QFETCH(int, face);
         QFETCH(int, tokenChanges);
+        QFETCH(QString, said);
         frmJoc& joc = startGame();
         joc.posicio = from;
         for (int f : before)
             throwDie(services, joc, f);
+        testing::settle(); // what the rolls before told is told by now
 
         AccessibilityEvents events;
         for (int i = 0; i < 9; ++i)
@@ -70,12 +81,16 @@ private slots:
         QTest::mouseClick(joc.cmdLlençarDau, Qt::LeftButton);
         for (int tick = 1; tick <= 9; ++tick)
             QVERIFY(joc.trmDau->deliverTick());
+        testing::settle();
         QCOMPARE(faceChanges(events, joc), 0);
         QCOMPARE(events.count(joc.picCercle, QAccessible::NameChanged), 0);
+        QCOMPARE(events.announced(), QStringList());
         QVERIFY(joc.trmDau->deliverTick());
+        testing::settle();
         QCOMPARE(faceChanges(events, joc), 1);
         QCOMPARE(events.count(&joc.picDau(face), QAccessible::NameChanged), 1);
         QCOMPARE(events.count(joc.picCercle, QAccessible::NameChanged), tokenChanges);
+        QCOMPARE(events.announced(&joc), QStringList{said});
     }
 
     void eachNewQuestionAndEachVerdictChangesTheirText()
@@ -102,6 +117,76 @@ private slots:
                 QCOMPARE(events->count(quiz.txtResposta, QAccessible::DescriptionChanged), 1);
             }
         }
+    }
+
+    // A screen reader reads the answer box, description and all, when the keyboard comes
+    // to it, but says nothing of a box it stays at: there what was written is said aloud,
+    // once. The last words of the dialog are said from the game window, which stays.
+    void whatTheKeyboardDoesNotMeetIsSaidAloud()
+    {
+        frmJoc& joc = startGame();
+        AccessibilityEvents events;
+        // A failed check returns from the script and leaves the dialog open: unloaded after
+        // it, its modal wait ends.
+        const auto play = [&](frmPreguntesRespostes& quiz) {
+            QVERIFY(QTest::qWaitForWindowActive(&quiz));
+            const QString verdict1 = testing::verdictPrefix + quiz.respostes(1);
+            const QString verdict9 = testing::verdictPrefix + quiz.respostes(9);
+            const auto key = [](Qt::Key k, Qt::KeyboardModifiers m = {}) {
+                return [k, m] { QTest::keyClick(QApplication::focusWidget(), k, m); };
+            };
+            const auto draw = [&](int slot) {
+                return [&, slot] {
+                    services.draws.push_back(testing::drawForSlot(slot));
+                    QTest::keyClick(QApplication::focusWidget(), Qt::Key_N, Qt::AltModifier);
+                };
+            };
+            const auto answer = [&](const QString& text) {
+                return [&, text] {
+                    quiz.txtResposta->selectAll();
+                    testing::typeText(quiz.txtResposta, text);
+                    QTest::keyClick(quiz.txtResposta, Qt::Key_Return);
+                };
+            };
+            struct Step {
+                const char* what;
+                std::function<void()> act;
+                QStringList said;
+            };
+            const std::vector<Step> steps = {
+                {"the first question: the keyboard comes to the answer box", draw(1), {}},
+                {"a wrong answer", answer(u"12"_qs), {verdict1}},
+                {"the same verdict again", key(Qt::Key_Return), {verdict1}},
+                {"a question drawn from the answer box", draw(9), {quiz.preguntes(9)}},
+                {"a wrong answer to it", answer(u"dimarts"_qs), {verdict9}},
+                {"the keyboard to the verdict box", key(Qt::Key_Tab), {}},
+                {"a question drawn from there: the keyboard comes to the answer box", draw(1), {}},
+            };
+            testing::settle();
+            for (const Step& step : steps) {
+                events.clear();
+                step.act();
+                testing::settle();
+                if (events.announced() != step.said) {
+                    qWarning() << step.what << "said" << events.announced() << "not" << step.said;
+                    QFAIL(step.what);
+                }
+            }
+            QCOMPARE(QApplication::focusWidget(), quiz.txtResposta);
+            events.clear();
+            answer(quiz.respostes(1))();
+        };
+        QTimer::singleShot(0, [&] {
+            QPointer<frmPreguntesRespostes> quiz(&forms::instance<frmPreguntesRespostes>());
+            play(*quiz);
+            if (quiz && !quiz->isUnloaded())
+                quiz->Unload();
+        });
+        throwDie(services, joc, 5); // to square 6
+        testing::settle();
+        QVERIFY(!testing::loadedWindow<frmPreguntesRespostes>(false));
+        QCOMPARE(events.announced(&joc), QStringList{u"Molt bé"_qs});
+        QCOMPARE(events.announced(), QStringList{u"Molt bé"_qs});
     }
 };
 

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "forms/accessible.h"
 
+#include "forms/announcer.h"
 #include "forms/form.h"
 #include "forms/image.h"
 #include "forms/picturebox.h"
 #include "forms/shape.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
 
 namespace forms {
 
@@ -52,13 +54,26 @@ public:
     }
 };
 
+constexpr char dialogProperty[] = "forms_readAsDialog";
+
+class WindowAccessible : public QAccessibleWidget {
+public:
+    explicit WindowAccessible(QWidget* widget) : QAccessibleWidget(widget, QAccessible::Window) {}
+
+    // Decided when asked: the window may be marked after its interface exists.
+    QAccessible::Role role() const override
+    {
+        return widget()->property(dialogProperty).toBool() ? QAccessible::Dialog : QAccessible::Window;
+    }
+};
+
 QAccessibleInterface* factory(const QString& /*className*/, QObject* object)
 {
     auto* widget = qobject_cast<QWidget*>(object);
     // Qt takes a plain top-level widget for a client area; the desktop wants a window,
     // whose title a screen reader says when it comes to the front.
     if (dynamic_cast<Form*>(object))
-        return new QAccessibleWidget(widget, QAccessible::Window);
+        return new WindowAccessible(widget);
     if (dynamic_cast<PictureBox*>(object) || dynamic_cast<Image*>(object))
         return new PictureAccessible(widget);
     return nullptr;
@@ -66,10 +81,19 @@ QAccessibleInterface* factory(const QString& /*className*/, QObject* object)
 
 } // namespace
 
+void readAsDialog(QWidget& window)
+{
+    window.setProperty(dialogProperty, true);
+}
+
 void installAccessibility()
 {
+    // A factory installed before the application object exists never takes effect.
+    if (!qApp)
+        return;
     static const bool installed = [] {
         QAccessible::installFactory(factory);
+        installAnnouncements();
         return true;
     }();
     (void)installed;

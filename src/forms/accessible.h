@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+class QWidget;
+
 namespace forms {
 
 // Tells assistive technology what the run time's own kinds of control are: a window is
@@ -9,5 +11,9 @@ namespace forms {
 // controls is a panel. Buttons, labels and text boxes keep Qt's own interfaces.
 // Installing twice changes nothing.
 void installAccessibility();
+
+// Has a screen reader take the window for a dialog, which it reads whole when it opens:
+// its title, its lines of text, then the control with the focus.
+void readAsDialog(QWidget& window);
 
 } // namespace forms

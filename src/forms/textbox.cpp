@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "forms/textbox.h"
 
+#include "forms/announcer.h"
 #include "forms/pasting.h"
 
 #include <QKeyEvent>
@@ -8,11 +9,21 @@
 #include <QScopedValueRollback>
 #include <QTextOption>
 
+#include <algorithm>
 #include <limits>
 
 namespace forms {
 
 namespace {
+
+QString shownText(QWidget* box)
+{
+    if (auto* line = qobject_cast<QLineEdit*>(box))
+        return line->text();
+    if (auto* edit = qobject_cast<QTextEdit*>(box))
+        return edit->toPlainText();
+    return QString();
+}
 
 void setTextColours(QWidget& box, QPalette::ColorRole role, Colour colour)
 {
@@ -83,26 +94,28 @@ void TextBox::DescribedBy(std::vector<QWidget*> boxes)
         describers_.emplace_back(box);
         box->installEventFilter(this);
         if (auto* line = qobject_cast<QLineEdit*>(box))
-            connect(line, &QLineEdit::textChanged, this, [this] { describeSoon(true); });
+            connect(line, &QLineEdit::textChanged, this, [this, box] { describeSoon(box); });
         else if (auto* edit = qobject_cast<QTextEdit*>(box))
-            connect(edit, &QTextEdit::textChanged, this, [this] { describeSoon(true); });
+            connect(edit, &QTextEdit::textChanged, this, [this, box] { describeSoon(box); });
     }
-    describeSoon(false);
+    describeSoon(nullptr);
 }
 
 bool TextBox::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::ShowToParent || event->type() == QEvent::HideToParent)
-        describeSoon(false);
+        describeSoon(nullptr);
     return QLineEdit::eventFilter(watched, event);
 }
 
-void TextBox::describeSoon(bool rewritten)
+void TextBox::describeSoon(QWidget* rewritten)
 {
-    rewritten_ = rewritten_ || rewritten;
+    if (rewritten && std::find(rewritten_.begin(), rewritten_.end(), rewritten) == rewritten_.end())
+        rewritten_.emplace_back(rewritten);
     if (describing_)
         return;
     describing_ = true;
+    keptFocus_ = focusAsLastSeen() == this;
     QMetaObject::invokeMethod(this, &TextBox::describe, Qt::QueuedConnection);
 }
 
@@ -113,20 +126,27 @@ void TextBox::describe()
     for (const QPointer<QWidget>& box : describers_) {
         if (!box || box->isHidden())
             continue;
-        QString text;
-        if (auto* line = qobject_cast<QLineEdit*>(box))
-            text = line->text();
-        else if (auto* edit = qobject_cast<QTextEdit*>(box))
-            text = edit->toPlainText();
+        const QString text = shownText(box);
         if (!text.isEmpty())
             shown << text;
     }
     const QString description = shown.join(QLatin1Char(' '));
     // The same verdict written again is news too: the player pressed Enter once more.
-    if (description == accessibleDescription() && rewritten_ && !description.isEmpty())
+    if (description == accessibleDescription() && !rewritten_.empty() && !description.isEmpty())
         AnnounceDescription();
     AccessibleDescription(description);
-    rewritten_ = false;
+    // A screen reader reads the box again when the focus comes to it, description and all,
+    // but tells no change of the description of the box it stays at: there only what was
+    // written is news, and it is said for itself.
+    if (keptFocus_ && hasFocus() && isVisible()) {
+        QStringList news;
+        for (const QPointer<QWidget>& box : rewritten_)
+            if (box && !box->isHidden() && !shownText(box).isEmpty())
+                news << shownText(box);
+        if (!news.isEmpty())
+            Announce(news.join(QLatin1Char(' ')));
+    }
+    rewritten_.clear();
 }
 
 void TextBox::keyPressEvent(QKeyEvent* event)

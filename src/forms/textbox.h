@@ -40,6 +40,7 @@ public:
     // on screen, so that a screen reader at this box hears it too, and hears it anew
     // each time one of them is written: at the answer, the question and the verdict.
     // It is told once the handler that wrote them has returned, in its final state.
+    // While the keyboard stays at this box, what was written is also said aloud.
     void DescribedBy(std::vector<QWidget*> boxes);
 
 signals:
@@ -56,12 +57,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void describeSoon(bool rewritten);
+    void describeSoon(QWidget* rewritten);
     void describe();
 
     std::vector<QPointer<QWidget>> describers_;
     bool describing_ = false;
-    bool rewritten_ = false;
+    // Since the last description: the boxes written, and whether the box held the focus.
+    std::vector<QPointer<QWidget>> rewritten_;
+    bool keptFocus_ = false;
 };
 
 // An editable box over several lines, word-wrapped, its text centred, with no scroll bars.

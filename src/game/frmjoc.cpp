@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "game/frmjoc.h"
 
+#include "forms/announcer.h"
 #include "forms/services.h"
 #include "game/board.h"
 #include "quiz/frmpreguntesrespostes.h"
@@ -43,6 +44,15 @@ QString tokenName(const forms::Integer& posicio)
     if (posicio == 0)
         return QStringLiteral("Fitxa a la sortida");
     return QStringLiteral("Fitxa a la casella %1").arg(posicio.value());
+}
+
+// What a screen reader says at the end of a roll: the face, and where it took the token.
+QString rollTold(const forms::Integer& from, const forms::Integer& face, const forms::Integer& to)
+{
+    const QString die = QStringLiteral("Dau: %1. ").arg(face.value() + 1);
+    if (from.value() + face.value() + 1 > game::lastSquare)
+        return die + QStringLiteral("Fitxa rebota a la casella %1.").arg(to.value());
+    return die + QStringLiteral("Fitxa a la casella %1.").arg(to.value());
 }
 
 constexpr int pipCount = 21;
@@ -146,7 +156,9 @@ void frmJoc::trmDau_Timer()
     trmDau->Enabled(false);
     comptador = 0;
     picDau(dau).AnnounceName(); // once a roll, with the face it ended on
+    const forms::Integer from = posicio;
     posicio = game::landingSquare(posicio, dau);
+    forms::Announce(rollTold(from, dau, posicio));
     const game::Square& square = game::square(posicio);
     cercleX = square.left;
     cercleY = square.top;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "quiz/frmpreguntesrespostes.h"
 
+#include "forms/announcer.h"
 #include "forms/services.h"
 #include "quiz/questionbank.h"
 
@@ -85,6 +86,7 @@ void frmPreguntesRespostes::txtResposta_KeyDown(forms::Integer& Keycode, forms::
     txtAvaluacióResposta->Visible(true);
     if (txtResposta->Text() == respostes(numPregunta)) {
         txtAvaluacióResposta->Text(QStringLiteral("Molt bé"));
+        forms::Announce(txtAvaluacióResposta->Text()); // the window closes before anyone could read it
         Unload();
         return;
     }

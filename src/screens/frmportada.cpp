@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "screens/frmportada.h"
 
+#include "forms/accessible.h"
+
 namespace {
 
 using forms::colours::lightGrey;
@@ -54,6 +56,8 @@ frmportada::frmportada() : forms::Form(design)
     Command1->AccessibleDescription(QStringLiteral("Tanca la portada i comença el joc"));
 
     connect(Command1, &forms::CommandButton::Click, this, &frmportada::Command1_Click);
+    // Read whole as it opens, the lines above the button too.
+    forms::readAsDialog(*this);
 }
 
 void frmportada::Command1_Click()

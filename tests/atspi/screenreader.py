@@ -21,9 +21,9 @@ def check(condition, what):
     print("ok:", what, flush=True)
 
 
-def start_game(binary):
+def start_game(binary, args=()):
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    return subprocess.Popen([binary], env=env)
+    return subprocess.Popen([binary, *args], env=env)
 
 
 def wait_for(what, probe, timeout=20.0):
@@ -146,13 +146,13 @@ def screenshot():
     return "screenshot: " + path
 
 
-def main(run):
-    """Runs a scenario on a fresh game, the binary named on the command line, and
-    gives back what the scenario gives; a failure ends the test, with a screenshot
-    taken while the game is still on the screen."""
+def main(run, args=()):
+    """Runs a scenario on a fresh game, the binary named on the command line started
+    with the arguments, and gives back what the scenario gives; a failure ends the
+    test, with a screenshot taken while the game is still on the screen."""
     if len(sys.argv) != 2:
         sys.exit("usage: %s GAME" % sys.argv[0])
-    game = start_game(sys.argv[1])
+    game = start_game(sys.argv[1], args)
     try:
         return run(game)
     except Failure as failure:

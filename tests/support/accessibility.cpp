@@ -50,8 +50,14 @@ AccessibilityEvents::~AccessibilityEvents()
 
 void AccessibilityEvents::record(QAccessibleEvent* event)
 {
-    if (current_)
-        current_->events_.append({event->object(), event->type()});
+    if (!current_)
+        return;
+    QString said;
+    if (event->type() == QAccessible::ObjectShow)
+        if (QAccessibleInterface* object = event->accessibleInterface();
+            object && object->role() == QAccessible::Notification)
+            said = object->text(QAccessible::Name);
+    current_->events_.append({event->object(), event->type(), said});
 }
 
 int AccessibilityEvents::count(QObject* object, QAccessible::Event type) const
@@ -60,6 +66,17 @@ int AccessibilityEvents::count(QObject* object, QAccessible::Event type) const
     for (const Event& event : events_)
         n += event.object == object && event.type == type;
     return n;
+}
+
+QStringList AccessibilityEvents::announced(const QWidget* window) const
+{
+    QStringList said;
+    for (const Event& event : events_) {
+        auto* widget = qobject_cast<QWidget*>(event.object.data());
+        if (!event.said.isEmpty() && (!window || (widget && widget->window() == window)))
+            said << event.said;
+    }
+    return said;
 }
 
 int AccessibilityEvents::textChanges(QObject* object) const

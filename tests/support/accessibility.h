@@ -5,6 +5,7 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -28,6 +29,7 @@ public:
     struct Event {
         QPointer<QObject> object;
         QAccessible::Event type;
+        QString said; // what a notification said as it was shown
     };
 
     AccessibilityEvents();
@@ -40,6 +42,9 @@ public:
     int count(QObject* object, QAccessible::Event type) const;
     // Insertions, removals and replacements of the object's text.
     int textChanges(QObject* object) const;
+    // What a screen reader was made to say wherever its focus was, in order: the
+    // notifications shown, in any window or in that one.
+    QStringList announced(const QWidget* window = nullptr) const;
 
 private:
     static void record(QAccessibleEvent* event);
