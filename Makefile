@@ -31,8 +31,9 @@ test: build build-sanitize
 bench: build
 	@build/bench/garbivolta_bench
 
-package: build
-	@cd build && cpack
+# The Debian package, built as Debian builds (scripts/build-package.sh): build-package/garbivolta_*.deb
+package: deps
+	@scripts/build-package.sh
 
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-package

@@ -33,6 +33,9 @@ grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/$id.svg" || fail "no s
 grep -qx "Icon=$id" "$prefix/share/applications/$id.desktop" || fail "the desktop entry names another icon"
 grep -qx "Exec=garbivolta" "$prefix/share/applications/$id.desktop" || fail "the desktop entry starts something else"
 [ -x "$prefix/bin/garbivolta" ] || fail "no program in bin/"
+for page in share/man/man6/garbivolta.6.gz share/doc/garbivolta/copyright share/doc/garbivolta/changelog.gz; do
+    [ -f "$prefix/$page" ] || fail "no $page"
+done
 if readelf -S "$prefix/bin/garbivolta" | grep -qE '\.symtab|\.debug_'; then
     fail "the installed program is not stripped"
 fi

@@ -12,6 +12,7 @@ int main(int argc, char* argv[])
     forms::installMessageHandler();
     forms::Application application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("garbivolta"));
+    QApplication::setApplicationVersion(QStringLiteral(GARBIVOLTA_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("cat.orvalleda.garbivolta"));
     QIcon icon;
     icon.addFile(QStringLiteral(":/icons/garbivolta-48.png"));
