@@ -1,11 +1,16 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # `make run` and `make test` install what is missing, build, and run the game or the tests.
 # Where make itself is missing, scripts/play.sh and scripts/test.sh install it first.
-.PHONY: all deps build build-sanitize run test bench package clean
+.PHONY: all deps deps-test build build-sanitize run test bench package clean
 
 all: build
 
+# What building and running need; the tests' servers only for the tests, the package tools
+# only for the package.
 deps:
+	@scripts/install-deps.sh --play
+
+deps-test:
 	@scripts/install-deps.sh
 
 build/build.ninja: | deps
@@ -24,7 +29,7 @@ build-sanitize: deps build-sanitize/build.ninja
 run: build
 	@scripts/run-game.sh build/src/garbivolta
 
-test: build build-sanitize
+test: deps-test build build-sanitize
 	@ctest --preset default
 	@ctest --preset sanitize
 
@@ -32,7 +37,8 @@ bench: build
 	@build/bench/garbivolta_bench
 
 # The Debian package, built as Debian builds (scripts/build-package.sh): build-package/garbivolta_*.deb
-package: deps
+package:
+	@scripts/install-deps.sh --package
 	@scripts/build-package.sh
 
 clean:

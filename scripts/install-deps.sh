@@ -1,26 +1,68 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-2.0-or-later
-# Installs the Debian packages that building, running and testing need, make and the
-# compiler included, so it runs before make is there. Silent when everything is already
+# Installs the Debian packages that running, building, packaging and testing need, make and
+# the compiler included, so it runs before make is there. Silent when everything is already
 # there; uses sudo when not run as root.
 #
-#   scripts/install-deps.sh            what building, running and testing need
-#   scripts/install-deps.sh --render   what scripts/render-pictures.sh needs
+#   scripts/install-deps.sh             everything: what the tests need and all below
+#   scripts/install-deps.sh --play      what running and building need, and no more
+#   scripts/install-deps.sh --package   ... and what `make package` needs
+#   scripts/install-deps.sh --render    what scripts/render-pictures.sh needs
+#   scripts/install-deps.sh [OPTION] --list   the names, one a line, installing nothing
 set -euo pipefail
 
-packages=(
-    cmake ninja-build g++ make pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libvulkan-dev libxcb1-dev
+# What the game needs at run time beside the libraries its build pulls in: the fonts its
+# design names (or their metric-compatible stand-ins) and the event sound's backend and theme.
+run_packages=(
     fonts-liberation fonts-dejavu-core
+    libcanberra-pulse sound-theme-freedesktop
+)
+# What building needs: the tools, Qt with its Catalan translation, which the program embeds,
+# and the libraries' headers.
+build_packages=(
+    cmake ninja-build g++ make pkg-config
+    qt6-base-dev qt6-base-dev-tools libgl-dev libvulkan-dev libxcb1-dev
+    libcanberra-dev qt6-translations-l10n
+)
+# What `make package` needs: the Debian package tools, and file, with which CPack computes
+# the dependencies.
+package_packages=(
+    dpkg-dev file
+)
+# What the tests need: a private X server, a window manager and the X tools that drive it,
+# a D-Bus session with the accessibility bus, a sound server, a settings daemon, and the
+# checkers of the installed files, the package and the licences.
+test_packages=(
     xvfb xauth openbox xdotool x11-utils xclip
     dbus-daemon at-spi2-core python3-pyatspi
-    libcanberra-dev libcanberra-pulse sound-theme-freedesktop qt6-translations-l10n
     pulseaudio pulseaudio-utils xsettingsd
-    appstream desktop-file-utils dpkg-dev file
+    appstream desktop-file-utils lintian reuse
 )
-if [ "${1:-}" = --render ]; then
-    # rsvg-convert draws the SVG sources; convert and montage write JPEG, BMP and the sheet.
-    packages=(librsvg2-bin imagemagick)
+# rsvg-convert draws the SVG sources; convert and montage write JPEG, BMP and the sheet.
+render_packages=(
+    librsvg2-bin imagemagick
+)
+
+list=false
+group=test
+for option in "$@"; do
+    case $option in
+        --play) group=play ;;
+        --package) group=package ;;
+        --render) group=render ;;
+        --list) list=true ;;
+        *) echo "install-deps: unknown option $option (--play, --package, --render, --list)" >&2; exit 2 ;;
+    esac
+done
+case $group in
+    play) packages=("${run_packages[@]}" "${build_packages[@]}") ;;
+    package) packages=("${run_packages[@]}" "${build_packages[@]}" "${package_packages[@]}") ;;
+    test) packages=("${run_packages[@]}" "${build_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+    render) packages=("${render_packages[@]}") ;;
+esac
+if $list; then
+    printf '%s\n' "${packages[@]}"
+    exit 0
 fi
 
 missing=()

@@ -4,5 +4,5 @@
 # builds, and runs it. The quick start's run command.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/install-deps.sh
+scripts/install-deps.sh --play
 exec make run
