@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 # SPDX-License-Identifier: GPL-2.0-or-later
 # `make run` and `make test` install what is missing, build, and run the game or the tests.
 # Where make itself is missing, scripts/play.sh and scripts/test.sh install it first.

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 # SPDX-License-Identifier: GPL-2.0-or-later
 # `make package` (scripts/build-package.sh, then cpack) builds a Debian package of what
 # `cmake --install` puts in place, stripped, with its library dependencies computed by

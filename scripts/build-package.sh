@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the Debian package as Debian builds its own: a build tree of its own without tests,
 # the compiler and linker flags of dpkg-buildflags with every hardening feature (bindnow

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the Debian packages that running, building, packaging and testing need, make and
 # the compiler included, so it runs before make is there. Silent when everything is already

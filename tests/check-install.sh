@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the build into a scratch prefix, stripped, and checks what a desktop will read
 # there: the metainfo and the desktop entry pass their validators with nothing to say,

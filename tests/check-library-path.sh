@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The program never looks for its libraries in the directory it is started from: started
 # in a directory that holds a planted libcanberra.so.0 (whose constructor leaves a mark),

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the Debian package twice as `make package` does and checks what a packager and a
 # machine would see: the two builds are byte for byte the same; lintian, pedantic, has

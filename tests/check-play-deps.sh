@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 # SPDX-License-Identifier: GPL-2.0-or-later
 # A player who opens the game (scripts/play.sh, `make run`) is given what building and running
 # it need and none of the servers and checkers the tests start; the tests' own command
