@@ -5,8 +5,9 @@
 # the compiler and linker flags of dpkg-buildflags with every hardening feature (bindnow
 # too), the program in /usr/games, and every date in the package set to the last commit's,
 # so that two builds of one commit give the same bytes.
-#   build-package.sh [BUILD_DIR [OUTPUT_DIR]]   (build-package and the build tree, unless given)
-# Extra arguments after the two directories go to cmake's configure step.
+#   build-package.sh [BUILD_DIR [OUTPUT_DIR [CMAKE_ARGS...]]]
+# BUILD_DIR is build-package unless given, OUTPUT_DIR (where the .deb goes) BUILD_DIR; the
+# arguments after them go to cmake's configure step (-DGARBIVOLTA_MAINTAINER=... and such).
 set -euo pipefail
 source_dir=$(cd "$(dirname "$0")/.." && pwd)
 build=$(realpath -m "${1:-$source_dir/build-package}")
