@@ -27,6 +27,13 @@ cxxflags="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS) -f
 ldflags=$(dpkg-buildflags --get LDFLAGS)
 
 cmake --preset package -B "$build" -DCMAKE_CXX_FLAGS="$cxxflags" -DCMAKE_EXE_LINKER_FLAGS="$ldflags" "$@" >/dev/null
+# rcc writes the date into the resources it compiles, and a build made for another commit
+# would keep its own: such a build starts again from nothing.
+stamp=$build/source-date-epoch
+if [ "$(cat "$stamp" 2>/dev/null)" != "$SOURCE_DATE_EPOCH" ]; then
+    cmake --build "$build" --target clean >/dev/null
+    echo "$SOURCE_DATE_EPOCH" >"$stamp"
+fi
 cmake --build "$build"
 (cd "$build" && cpack -B "$output" >/dev/null)
 # CPack's scratch tree stays in the output directory; only the package is wanted there.
