@@ -2,11 +2,12 @@
 # SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Builds the Debian package twice as `make package` does and checks what a packager and a
-# machine would see: the two builds are byte for byte the same; lintian, pedantic, has
-# nothing at all to say (no tag is suppressed); the program is in /usr/games, stripped as
-# Debian strips, with no library search path; the licences, the changelog and the manual
-# page are where Debian keeps them; Depends names the libraries and nothing the program
-# does not need; and a school's own maintainer and home page reach the package.
+# machine would see: the two builds (one in a tree last built for another commit) are byte
+# for byte the same; lintian, pedantic, has nothing at all to say (no tag is suppressed);
+# the program is in /usr/games, stripped as Debian strips, with no library search path; the
+# licences, the changelog and the manual page are where Debian keeps them; Depends names the
+# libraries and nothing the program does not need; and a school's own maintainer and home
+# page reach the package.
 #   check-package.sh SOURCE_DIR
 set -euo pipefail
 source_dir=$(cd "$1" && pwd)
@@ -23,8 +24,12 @@ build() { # DIR [CMAKE_ARGS...]: the package of that build, in $out/$1
     debs=("$out/$1"/garbivolta_*.deb)
     [ ${#debs[@]} -eq 1 ] && [ -f "${debs[0]}" ] || fail "the build in $1 made no garbivolta_*.deb"
 }
-build one
-build two
+# One tree first built for an earlier commit, as `make package` finds it after the next one,
+# and one built from nothing.
+epoch=$(git -C "$source_dir" log -1 --format=%ct)
+SOURCE_DATE_EPOCH=$((epoch - 3600)) build one
+SOURCE_DATE_EPOCH=$epoch build one
+SOURCE_DATE_EPOCH=$epoch build two
 deb=$out/one/$(basename "${debs[0]}")
 if ! cmp -s "$deb" "${debs[0]}"; then
     dpkg-deb -e "$deb" "$out/one/control" && dpkg-deb -e "${debs[0]}" "$out/two/control"
