@@ -1,11 +1,17 @@
+# SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 # SPDX-License-Identifier: GPL-2.0-or-later
 # `make run` and `make test` install what is missing, build, and run the game or the tests.
 # Where make itself is missing, scripts/play.sh and scripts/test.sh install it first.
-.PHONY: all deps build build-sanitize run test bench package clean
+.PHONY: all deps deps-test build build-sanitize run test bench package clean
 
 all: build
 
+# What building and running need; the tests' servers only for the tests, the package tools
+# only for the package.
 deps:
+	@scripts/install-deps.sh --play
+
+deps-test:
 	@scripts/install-deps.sh
 
 build/build.ninja: | deps
@@ -24,15 +30,17 @@ build-sanitize: deps build-sanitize/build.ninja
 run: build
 	@scripts/run-game.sh build/src/garbivolta
 
-test: build build-sanitize
+test: deps-test build build-sanitize
 	@ctest --preset default
 	@ctest --preset sanitize
 
 bench: build
 	@build/bench/garbivolta_bench
 
-package: build
-	@cd build && cpack
+# The Debian package, built as Debian builds (scripts/build-package.sh): build-package/garbivolta_*.deb
+package:
+	@scripts/install-deps.sh --package
+	@scripts/build-package.sh
 
 clean:
-	rm -rf build build-sanitize
+	rm -rf build build-sanitize build-package

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Benchmarks: how fast a roll and the banner run against their timers, what one tick
 // costs, how soon an access key's press is on the screen, how the program's start-up

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Before a release: does the quick start's test command pass on a fresh Debian 12 that has
 # nothing but git? Builds a minimal bookworm (debootstrap minbase with git and

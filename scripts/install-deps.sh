@@ -1,27 +1,71 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 # SPDX-License-Identifier: GPL-2.0-or-later
-# Installs the Debian packages that building, running and testing need, make and the
-# compiler included, so it runs before make is there. Silent when everything is already
+# Installs the Debian packages that running, building, packaging and testing need, make and
+# the compiler included, so it runs before make is there. Silent when everything is already
 # there; uses sudo when not run as root.
 #
-#   scripts/install-deps.sh            what building, running and testing need
-#   scripts/install-deps.sh --render   what scripts/render-pictures.sh needs
+#   scripts/install-deps.sh             everything: what the tests need and all below
+#   scripts/install-deps.sh --play      what running and building need, and no more
+#   scripts/install-deps.sh --package   ... and what `make package` needs
+#   scripts/install-deps.sh --render    what scripts/render-pictures.sh needs
+#   scripts/install-deps.sh [OPTION] --list   the names, one a line, installing nothing
 set -euo pipefail
 
-packages=(
-    cmake ninja-build g++ make pkg-config
-    qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libvulkan-dev libxcb1-dev
+# What the game needs at run time beside the libraries its build pulls in: the fonts its
+# design names (or their metric-compatible stand-ins) and the event sound's backend and theme.
+run_packages=(
     fonts-liberation fonts-dejavu-core
-    xvfb xauth openbox xdotool x11-utils xclip imagemagick  # test: imagemagick's import, a failing scenario's screenshot
-    dbus-daemon at-spi2-core python3-pyatspi
-    libcanberra-dev libcanberra-pulse sound-theme-freedesktop qt6-translations-l10n
-    pulseaudio pulseaudio-utils xsettingsd libx11-dev  # test: libx11-dev for XKBlib, which counts the X bells
-    appstream desktop-file-utils dpkg-dev file
-    orca speech-dispatcher speech-dispatcher-espeak-ng  # test: a real screen reader listening to a game
+    libcanberra-pulse sound-theme-freedesktop
 )
-if [ "${1:-}" = --render ]; then
-    # rsvg-convert draws the SVG sources; convert and montage write JPEG, BMP and the sheet.
-    packages=(librsvg2-bin imagemagick)
+# What building needs: the tools, Qt with its Catalan translation, which the program embeds,
+# and the libraries' headers.
+build_packages=(
+    cmake ninja-build g++ make pkg-config
+    qt6-base-dev qt6-base-dev-tools libgl-dev libvulkan-dev libxcb1-dev
+    libcanberra-dev qt6-translations-l10n
+    libx11-dev  # XKBlib, with which a sound suite counts the X bells
+)
+# What `make package` needs: the Debian package tools, and file, with which CPack computes
+# the dependencies.
+package_packages=(
+    dpkg-dev file
+)
+# What the tests need: a private X server, a window manager and the X tools that drive it,
+# a D-Bus session with the accessibility bus, a sound server, a settings daemon, and the
+# checkers of the installed files, the package and the licences.
+test_packages=(
+    xvfb xauth openbox xdotool x11-utils xclip imagemagick  # import: a failing scenario's screenshot
+    dbus-daemon at-spi2-core python3-pyatspi
+    pulseaudio pulseaudio-utils xsettingsd
+    appstream desktop-file-utils lintian reuse
+    orca speech-dispatcher speech-dispatcher-espeak-ng  # a real screen reader listening to a game
+)
+# rsvg-convert draws the SVG sources; convert and montage write JPEG, BMP and the sheet.
+render_packages=(
+    librsvg2-bin imagemagick
+)
+
+list=false
+group=test
+for option in "$@"; do
+    case $option in
+        --play) group=play ;;
+        --package) group=package ;;
+        --render) group=render ;;
+        --list) list=true ;;
+        *) echo "install-deps: unknown option $option (--play, --package, --render, --list)" >&2; exit 2 ;;
+    esac
+done
+case $group in
+    play) packages=("${run_packages[@]}" "${build_packages[@]}") ;;
+    package) packages=("${run_packages[@]}" "${build_packages[@]}" "${package_packages[@]}") ;;
+    test) packages=("${run_packages[@]}" "${build_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+    render) packages=("${render_packages[@]}") ;;
+esac
+if $list; then
+    printf '%s\n' "${packages[@]}"
+    exit 0
 fi
 
 missing=()

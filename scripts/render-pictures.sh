@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Renders the picture sources (assets/svg/*.svg) into the files the build embeds
 # (assets/pictures/): board pictures as JPEG, the cover as an uncompressed 24-bit

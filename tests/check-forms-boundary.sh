@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Fails when a window (src/game, src/quiz, src/screens) reaches Qt Widgets past the
 # forms run time: by including a Qt Widgets header, by naming a Qt Widgets class, or by

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Installs the build into a scratch prefix, stripped, and checks what a desktop will read
 # there: the metainfo and the desktop entry pass their validators with nothing to say,
-# the icon is in the hicolor theme at every usual size, and the binary has no symbols.
+# the icon is in the hicolor theme at every usual size, and the binary has no symbols and
+# no library search path.
 #   check-install.sh BUILD_DIR
 set -euo pipefail
 build=$1
@@ -32,7 +34,15 @@ grep -q '<svg' "$prefix/share/icons/hicolor/scalable/apps/$id.svg" || fail "no s
 grep -qx "Icon=$id" "$prefix/share/applications/$id.desktop" || fail "the desktop entry names another icon"
 grep -qx "Exec=garbivolta" "$prefix/share/applications/$id.desktop" || fail "the desktop entry starts something else"
 [ -x "$prefix/bin/garbivolta" ] || fail "no program in bin/"
+for page in share/man/man6/garbivolta.6.gz share/doc/garbivolta/copyright share/doc/garbivolta/changelog.gz; do
+    [ -f "$prefix/$page" ] || fail "no $page"
+done
 if readelf -S "$prefix/bin/garbivolta" | grep -qE '\.symtab|\.debug_'; then
     fail "the installed program is not stripped"
 fi
+# Its libraries are all the system's: an installed program has nothing to search besides.
+if readelf -d "$prefix/bin/garbivolta" | grep -qE '\((RUN)?PATH\)'; then
+    fail "the installed program carries a library search path: $(readelf -d "$prefix/bin/garbivolta" | grep PATH)"
+fi
+"$(dirname "$0")"/check-library-path.sh "$prefix/bin/garbivolta" >/dev/null
 echo "check-install: $prefix holds a valid, stripped installation"

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The program started as root without a session (no XDG_RUNTIME_DIR) and without a sound
 # server prints nothing: Qt's notices about the runtime directory are not the player's.

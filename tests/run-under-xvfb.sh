@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Runs a test program on a desktop of its own, as a real one would give it: a private X
 # server, a window manager that has taken the screen before the first window is mapped,

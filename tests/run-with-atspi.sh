@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Runs a command as a screen reader's desktop would see it: on a private desktop
 # (run-under-xvfb.sh: X server, window manager, D-Bus session) that also carries the

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 // SPDX-License-Identifier: GPL-2.0-or-later
 // What a screen reader finds in each window: every control it reaches named in Catalan,
 // with the right role, the board's pictures described, and the die and the token

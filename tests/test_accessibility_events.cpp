@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 // SPDX-License-Identifier: GPL-2.0-or-later
 // What a screen reader is told as the game goes on: one change of the die's face at the
 // end of each roll and none while it flickers, one of the token's place when it moves,

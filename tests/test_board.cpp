@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The board path: where the token stands on every square, which squares ask a
 // question or end the game, and which picture lies under each.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The cover opens alone, its button (by mouse, space, Enter or Alt+A) or any close lets
 // the game start, and dragging the picture moves nothing but an outline.

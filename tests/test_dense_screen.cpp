@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 // SPDX-License-Identifier: GPL-2.0-or-later
 // On a dense screen (run with QT_SCALE_FACTOR=2 or 1.5) the game window keeps its design
 // proportions, the board pictures come from their 2x renderings rather than the 1x ones

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Whole games played as a player plays them: real key presses and mouse clicks, the real
 // 10 ms timers and the real random generator, from the cover to the program's end. On a

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The game window as the player sees it: the board, the die faces and their pips, the
 // token over the board, and a whole game walked to the last square.

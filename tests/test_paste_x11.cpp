@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 // SPDX-License-Identifier: GPL-2.0-or-later
 // On a real X server with a window manager, a game reaches the quiz and the player
 // pastes into the verdict box with the three gestures of the desktop (Ctrl+V,

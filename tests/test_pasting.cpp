@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Pasting and dropping into every text box of the game, with whatever the clipboard
 // holds: nothing, an image, a file list, bytes that are not UTF-8, rich text, or ten

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The embedded pictures: exactly the ones the board and the cover show, each decodable
 // at its designed format and size, at 1x and 2x.

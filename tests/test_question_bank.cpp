@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Every opening of the quiz fills its tables with the same ten questions about the
 // town, each paired with its one right answer, typed as a player would type it.

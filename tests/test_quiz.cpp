@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The quiz dialog as the player drives it: drawing questions, typing answers judged
 // letter for letter on Enter, and every way out of it back to the game.

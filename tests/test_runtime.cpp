@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The run time layer: modal shows wait for unload, windows
 // come back fresh, End stops everything, and whole-number arithmetic never wraps.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Ten thousand seeded games, played through the real game window to the end: every game
 // ends, each question square asks at most once, bounces land on 27..31, and the die is fair.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The beep is the desktop's event sound played through a real sound server: one roll
 // plays it ten times and is heard, unless the desktop has event sounds switched off;

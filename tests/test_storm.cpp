@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 // SPDX-License-Identifier: GPL-2.0-or-later
 // A seeded storm of clicks, keys, typing, pastes, middle-clicks and drops of whatever a
 // clipboard can hold, throws during rolls, resizes and closes over every window, with

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 // SPDX-License-Identifier: GPL-2.0-or-later
 // A throw rolls for exactly ten ticks, then moves the token by the last face drawn,
 // bouncing back from square 32, and opens the quiz or the victory screen where due.

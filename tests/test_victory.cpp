@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The victory banner moves 50 twips a tick in the mode its margin clicks select, wraps
 // against the window's outer size, and closing the screen ends the program.

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "forms/desktop.h"
 #include "forms/form.h"
@@ -12,6 +13,7 @@ int main(int argc, char* argv[])
     forms::installMessageHandler();
     forms::Application application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("garbivolta"));
+    QApplication::setApplicationVersion(QStringLiteral(GARBIVOLTA_VERSION));
     QApplication::setDesktopFileName(QStringLiteral("cat.orvalleda.garbivolta"));
     QIcon icon;
     icon.addFile(QStringLiteral(":/icons/garbivolta-48.png"));

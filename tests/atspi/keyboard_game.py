@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 # SPDX-License-Identifier: GPL-2.0-or-later
 """A whole game with the keyboard alone, as a player who cannot use a mouse plays it:
 real key presses through the X server, the screen read over AT-SPI, from the cover to

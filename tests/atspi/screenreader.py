@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 # SPDX-License-Identifier: GPL-2.0-or-later
 """The game as a screen reader meets it: started in its own process, read over AT-SPI
 from outside, and driven with real key presses through the X server (xdotool)."""

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 # SPDX-License-Identifier: GPL-2.0-or-later
 """A screen reader reads the cover and the board from outside the program: the cover's
 picture and button, the throw button by its name, the die and the token, and the 32
