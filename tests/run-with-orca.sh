@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 # SPDX-License-Identifier: GPL-2.0-or-later
 # Runs a command beside a real screen reader: the desktop of run-with-atspi.sh, a sound
 # server with a null sink (speech-dispatcher, and Orca with it, blocks without a sink),

@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The cover draws its own title bar, and its colour is how a player tells whether the
 // cover has the keyboard: the desktop's active title colour while it has, the inactive

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 # SPDX-License-Identifier: GPL-2.0-or-later
 """A whole game by keyboard with a real screen reader listening (tests/run-with-orca.sh):
 what Orca says is read from its log, and at each moment of the game the words a blind

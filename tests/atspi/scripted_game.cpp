@@ -1,3 +1,4 @@
+// SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The program as a player starts it, real clock and all, but with its draws given on the
 // command line so that a game by keyboard can be repeated move for move: "dN" is a roll

@@ -1,3 +1,4 @@
+# SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 # SPDX-License-Identifier: GPL-2.0-or-later
 # What the desktop runners share, sourced by them: a session of the test's own (a D-Bus
 # session bus, an X server, a window manager) and its end. Every process started under
