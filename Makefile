@@ -29,7 +29,7 @@ test: build build-sanitize
 	@ctest --preset sanitize
 
 bench: build
-	@build/bench/garbivolta_bench
+	@bench/run-bench.sh build/bench/garbivolta_bench
 
 package: build
 	@cd build && cpack

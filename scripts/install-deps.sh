@@ -11,6 +11,7 @@ set -euo pipefail
 packages=(
     cmake ninja-build g++ make pkg-config
     qt6-base-dev qt6-base-dev-tools qt6-qpa-plugins libgl-dev libvulkan-dev libxcb1-dev
+    libxcb-damage0-dev # build: the benchmarks see from outside when a window is drawn
     fonts-liberation fonts-dejavu-core
     xvfb xauth openbox xdotool x11-utils xclip
     dbus-daemon at-spi2-core python3-pyatspi
