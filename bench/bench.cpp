@@ -18,7 +18,6 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTest>
-#include <QTimer>
 #include <QWidget>
 #include <QWindow>
 
@@ -55,16 +54,12 @@ class EventCounter : public QObject {
 public:
     EventCounter(QEvent::Type type, QObject* target) : type_(type), target_(target) {}
     int count = 0;
-    std::function<void()> onEvent;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == type_ && (!target_ || watched == target_)) {
+        if (event->type() == type_ && (!target_ || watched == target_))
             ++count;
-            if (onEvent)
-                onEvent();
-        }
         return false;
     }
 
