@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <csignal>
 #include <ctime>
 #include <sys/prctl.h>
@@ -40,9 +41,9 @@ Child::~Child()
 
 double Child::msToOutput(const QByteArray& text, int timeoutMs)
 {
-    QByteArray seen;
     while (clock_.elapsed() < timeoutMs && process_.state() == QProcess::Running) {
-        if (!process_.canReadLine() && !process_.waitForReadyRead(static_cast<int>(timeoutMs - clock_.elapsed())))
+        const int left = static_cast<int>(std::max<qint64>(1, timeoutMs - clock_.elapsed()));
+        if (!process_.canReadLine() && !process_.waitForReadyRead(left))
             continue;
         while (process_.canReadLine())
             if (process_.readLine().contains(text))
