@@ -65,18 +65,21 @@ public:
 
     bool watched() const { return watch_ >= 0; }
     QString dataHome() const { return home_.path(); }
-    // The opens of the theme's sound files since the last call.
+    // The opens of the theme's sound files since the last call; -1 when the kernel's
+    // queue of events overflowed and some were lost.
     int takeOpens()
     {
         int opens = 0;
+        bool lost = false;
         alignas(inotify_event) char buffer[4096];
         for (ssize_t got; (got = ::read(watch_, buffer, sizeof buffer)) > 0;)
             for (ssize_t at = 0; at < got;) {
                 const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
                 opens += (event->mask & IN_OPEN) != 0;
+                lost = lost || (event->mask & IN_Q_OVERFLOW) != 0;
                 at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
             }
-        return opens;
+        return lost ? -1 : opens;
     }
 
 private:
