@@ -35,7 +35,7 @@ test: deps-test build build-sanitize
 	@ctest --preset sanitize
 
 bench: build
-	@build/bench/garbivolta_bench
+	@bench/run-bench.sh build/bench/garbivolta_bench
 
 # The Debian package, built as Debian builds (scripts/build-package.sh): build-package/garbivolta_*.deb
 package:

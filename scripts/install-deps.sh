@@ -25,6 +25,7 @@ build_packages=(
     qt6-base-dev qt6-base-dev-tools libgl-dev libvulkan-dev libxcb1-dev
     libcanberra-dev qt6-translations-l10n
     libx11-dev  # XKBlib, with which a sound suite counts the X bells
+    libxcb-damage0-dev  # the benchmarks see from outside when a window is drawn
 )
 # What `make package` needs: the Debian package tools, and file, with which CPack computes
 # the dependencies.

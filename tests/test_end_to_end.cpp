@@ -11,6 +11,7 @@
 #include "screens/frmmoviment.h"
 #include "screens/frmportada.h"
 #include "support/game.h"
+#include "support/xdotool.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -167,41 +168,15 @@ int playWholeGame()
 const testing::RegisterScenario playWholeGameScenario("play-whole-game", playWholeGame);
 
 // Real X input: the X server itself takes these for key presses and pointer moves.
-void xdotool(const QStringList& arguments)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    if (!tool.waitForFinished(5000) || tool.exitCode() != 0)
-        say(qPrintable(QStringLiteral("xdotool %1 failed").arg(arguments.join(QLatin1Char(' ')))));
-}
-
-void key(const char* keys)
-{
-    xdotool({QStringLiteral("key"), QString::fromLatin1(keys)});
-}
-
-// Plain ASCII only: for other characters xdotool remaps a key for a moment, and a
-// loaded machine may read the key under the restored map.
-void typeKeys(const QString& text)
-{
-    xdotool({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("5"), text});
-}
-
-void pointerTo(QPoint global)
-{
-    xdotool({QStringLiteral("mousemove"), QString::number(global.x()), QString::number(global.y())});
-}
+using testing::clickAt;
+using testing::key;
+using testing::pointerTo;
+using testing::typeKeys;
+using testing::xdotool;
 
 QPoint centreOnScreen(const QWidget* w)
 {
     return w->mapToGlobal(w->rect().center());
-}
-
-void clickAt(QPoint global, int clicks = 1)
-{
-    pointerTo(global);
-    xdotool({QStringLiteral("click"), QStringLiteral("--repeat"), QString::number(clicks), QStringLiteral("--delay"),
-             QStringLiteral("30"), QStringLiteral("1")});
 }
 
 // What the window manager was told and what it allows, as xprop prints them.

@@ -10,6 +10,7 @@
 #include "quiz/frmpreguntesrespostes.h"
 #include "screens/frmportada.h"
 #include "support/game.h"
+#include "support/xdotool.h"
 
 #include <QClipboard>
 #include <QImage>
@@ -29,16 +30,11 @@ namespace {
 
 const QString verdictFor1924 = testing::verdictPrefix + QStringLiteral("1924");
 
-bool xdotool(const QStringList& arguments)
-{
-    return QProcess::execute(QStringLiteral("xdotool"), arguments) == 0;
-}
+using testing::xdotool;
 
 bool clickAt(QWidget* widget, QPoint at, int button)
 {
-    const QPoint screen = widget->mapToGlobal(at);
-    return xdotool({QStringLiteral("mousemove"), QString::number(screen.x()), QString::number(screen.y()),
-                    QStringLiteral("click"), QString::number(button)});
+    return testing::clickAt(widget->mapToGlobal(at), 1, button);
 }
 
 // Keeps the event loop turning until the condition holds, or five seconds have gone.
