@@ -100,6 +100,7 @@ private:
 
 class TestSound : public QObject {
     Q_OBJECT
+    QTemporaryDir noSchemas_;
 
 private slots:
     void initTestCase()
@@ -113,6 +114,9 @@ private slots:
         clientConfig_.write("autospawn = no\n");
         clientConfig_.flush();
         qputenv("PULSE_CLIENTCONFIG", clientConfig_.fileName().toLocal8Bit());
+        // The settings here are the X settings manager's: no GSettings schema may answer first.
+        qputenv("XDG_DATA_DIRS", noSchemas_.path().toLocal8Bit());
+        qunsetenv("GSETTINGS_SCHEMA_DIR");
     }
 
     // The desktop's settings as its settings manager publishes them, empty for none.

@@ -2,6 +2,7 @@
 #include "forms/desktop.h"
 #include "forms/form.h"
 #include "forms/services.h"
+#include "forms/startupchecks.h"
 #include "game/frmjoc.h"
 
 #include <QIcon>
@@ -10,6 +11,7 @@ int main(int argc, char* argv[])
 {
     // First, so that the messages the application object holds back go through it too.
     forms::installMessageHandler();
+    forms::checkStartupSettings();
     forms::Application application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("garbivolta"));
     QApplication::setDesktopFileName(QStringLiteral("cat.orvalleda.garbivolta"));

@@ -7,8 +7,13 @@
 
 #include <xcb/xcb.h>
 
+// GIO names a member `signals`, which Qt defines as a keyword.
+#undef signals
+#include <gio/gio.h>
+
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace forms {
 
@@ -120,10 +125,45 @@ private:
     qsizetype pos_ = 0;
 };
 
+bool hasKey(GSettingsSchema* schema, const char* name, const GVariantType* type)
+{
+    if (!g_settings_schema_has_key(schema, name))
+        return false;
+    GSettingsSchemaKey* key = g_settings_schema_get_key(schema, name);
+    const bool typed = g_variant_type_equal(g_settings_schema_key_get_value_type(key), type);
+    g_settings_schema_key_unref(key);
+    return typed;
+}
+
+// GNOME's own keys, where the schema is installed; looked up first, because a missing
+// schema makes GSettings abort. A schema without these keys, or with other types, counts
+// as missing.
+std::optional<DesktopSoundSettings> gsettingsSoundSettings()
+{
+    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+    GSettingsSchema* schema = source ? g_settings_schema_source_lookup(source, "org.gnome.desktop.sound", TRUE) : nullptr;
+    if (!schema)
+        return std::nullopt;
+    std::optional<DesktopSoundSettings> settings;
+    if (hasKey(schema, "event-sounds", G_VARIANT_TYPE_BOOLEAN) && hasKey(schema, "theme-name", G_VARIANT_TYPE_STRING)) {
+        GSettings* gsettings = g_settings_new_full(schema, nullptr, nullptr);
+        settings.emplace();
+        settings->eventSounds = g_settings_get_boolean(gsettings, "event-sounds");
+        gchar* theme = g_settings_get_string(gsettings, "theme-name");
+        settings->theme = QString::fromUtf8(theme);
+        g_free(theme);
+        g_object_unref(gsettings);
+    }
+    g_settings_schema_unref(schema);
+    return settings;
+}
+
 } // namespace
 
 DesktopSoundSettings desktopSoundSettings()
 {
+    if (std::optional<DesktopSoundSettings> gnome = gsettingsSoundSettings())
+        return *gnome;
     DesktopSoundSettings settings;
     auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     if (!x11 || !x11->connection())

@@ -1,0 +1,35 @@
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <QByteArray>
+
+#include <sys/types.h>
+
+namespace forms {
+
+// Whether the session bus and the accessibility bus answer, asked before Qt meets them.
+// Qt's screen-reader bridge connects to both on the first show of a window, or the first
+// accessible name set, on the main thread and with no time limit: a bus that takes the
+// connection and never answers (a stopped dbus-daemon, say) would keep every window from
+// showing. A child process asks each bus in turn from construction on; settle() gives it
+// until a bound, and when it has not heard both by then, turns both buses off for this
+// run (one line says which did not answer) so that Qt finds none at once. The game then
+// plays as usual, but no screen reader can follow it.
+class BusProbe {
+public:
+    BusProbe();
+    ~BusProbe();
+    BusProbe(const BusProbe&) = delete;
+    BusProbe& operator=(const BusProbe&) = delete;
+
+    // Waits for the answer, up to the bound counted from construction. Call before
+    // anything on this thread reaches a bus. Only the first call waits.
+    void settle();
+
+private:
+    pid_t child_ = -1;
+    int answers_ = -1; // the child's progress, then its end
+    long long started_ = 0;
+};
+
+} // namespace forms
