@@ -31,6 +31,8 @@ for needed in 'libqt6widgets6 (>= ' 'libqt6gui6 (>= ' 'libqt6core6 (>= ' 'libcan
               qt6-qpa-plugins fonts-liberation sound-theme-freedesktop; do
     grep -qF "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
+# Wayland is optional: without Qt's plugin the game runs on XWayland.
+grep -qF qt6-wayland <<<"$depends" && fail "Depends names qt6-wayland: $depends"
 [ "$(dpkg-deb -f "$deb" Package)" = garbivolta ] || fail "the package is not called garbivolta"
 
 dpkg-deb -x "$deb" "$out/root"

@@ -132,6 +132,46 @@ private:
     QByteArray address_;
 };
 
+// A private PulseAudio with a null sink, in a runtime directory of its own.
+class SoundServer {
+public:
+    SoundServer()
+    {
+        QFile::setPermissions(runtime_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
+        daemon_.setProcessEnvironment(environment);
+        daemon_.setStandardOutputFile(QProcess::nullDevice());
+        daemon_.setStandardErrorFile(QProcess::nullDevice()); // it warns that it runs as root
+        daemon_.start(QStringLiteral("pulseaudio"),
+                      {QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"), QStringLiteral("-n"),
+                       QStringLiteral("--load=module-null-sink sink_name=nul"),
+                       QStringLiteral("--load=module-native-protocol-unix")});
+        QElapsedTimer since;
+        since.start();
+        while (!ready_ && since.elapsed() < 10000 && daemon_.state() != QProcess::NotRunning) {
+            QProcess info;
+            info.setProcessEnvironment(environment);
+            info.start(QStringLiteral("pactl"), {QStringLiteral("info")});
+            ready_ = info.waitForFinished(5000) && info.exitCode() == 0;
+            if (!ready_)
+                QTest::qWait(50);
+        }
+    }
+    ~SoundServer()
+    {
+        daemon_.kill();
+        daemon_.waitForFinished(5000);
+    }
+    bool ready() const { return ready_; }
+    QString runtimeDirectory() const { return runtime_.path(); }
+
+private:
+    QTemporaryDir runtime_;
+    QProcess daemon_;
+    bool ready_ = false;
+};
+
 } // namespace
 
 class TestStartup : public QObject {
@@ -180,17 +220,27 @@ class TestStartup : public QObject {
     void start(const QProcessEnvironment& environment, bool withoutWayland, bool playsOnX, int status,
                const QByteArray& printed)
     {
+        // Qt's own plugin directory, as a system without qt6-wayland has it
+        const QStringList hidingWayland{QStringLiteral("mount --bind \"$0\" \"$1\""), platforms_.path(),
+                                        systemPlatforms()};
+        start(environment, withoutWayland ? hidingWayland : QStringList(), playsOnX, status, printed);
+    }
+    // The same, in a mount namespace of its own set up by `mount`, a shell command taking
+    // its arguments as $0, $1...
+    void start(const QProcessEnvironment& environment, const QStringList& mount, bool playsOnX, int status,
+               const QByteArray& printed)
+    {
         QProcess program;
         program.setProcessEnvironment(environment);
         program.setProcessChannelMode(QProcess::MergedChannels);
         const QString path = QStringLiteral(GARBIVOLTA_PROGRAM);
         QElapsedTimer since;
         since.start();
-        if (withoutWayland) // Qt's own plugin directory, as a system without qt6-wayland has it
+        if (!mount.isEmpty())
             program.start(QStringLiteral("unshare"),
-                          {QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
-                           QStringLiteral("mount --bind \"$0\" \"$1\" && exec \"$2\""), platforms_.path(),
-                           systemPlatforms(), path});
+                          QStringList{QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
+                                      mount.first() + QStringLiteral(" && exec \"$%1\"").arg(mount.size() - 1)} +
+                              mount.mid(1) + QStringList{path});
         else
             program.start(path, QStringList());
         QVERIFY(program.waitForStarted(5000));
@@ -217,7 +267,7 @@ private slots:
     void initTestCase()
     {
         QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "run under run-under-xvfb.sh");
-        for (const char* tool : {"xdotool", "dbus-daemon", "unshare"})
+        for (const char* tool : {"xdotool", "dbus-daemon", "unshare", "pulseaudio", "pactl"})
             QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(),
                      qPrintable(QStringLiteral("%1 is missing (scripts/install-deps.sh installs it)").arg(tool)));
         QVERIFY(hung_.ok());
@@ -331,6 +381,24 @@ private slots:
         if (!accessibility.isEmpty())
             changes << QStringLiteral("AT_SPI_BUS_ADDRESS=") + QString::fromLocal8Bit(accessibility);
         start(environment(changes), false, true, 0, printed);
+    }
+
+    // A home the sound server's client cannot write its cookie to makes it complain; the
+    // complaint is not the player's and must not reach the terminal without the program's name.
+    void aReadOnlyHomeMakesNoLibraryPrint()
+    {
+        if (::geteuid() != 0)
+            QSKIP("a read-only home takes a mount namespace of one's own: run as root");
+        SoundServer sound;
+        QVERIFY2(sound.ready(), "pulseaudio did not start");
+        QTemporaryDir home;
+        QProcessEnvironment environment = this->environment({QStringLiteral("-PULSE_SERVER")});
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), sound.runtimeDirectory());
+        environment.insert(QStringLiteral("HOME"), home.path());
+        environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
+        start(environment,
+              {QStringLiteral("mount --bind \"$0\" \"$0\" && mount -o remount,ro,bind \"$0\" \"$0\""), home.path()},
+              true, 0, QByteArray());
     }
 };
 
