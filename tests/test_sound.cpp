@@ -114,7 +114,9 @@ private slots:
         clientConfig_.write("autospawn = no\n");
         clientConfig_.flush();
         qputenv("PULSE_CLIENTCONFIG", clientConfig_.fileName().toLocal8Bit());
-        // The settings here are the X settings manager's: no GSettings schema may answer first.
+        // The settings here are the X settings manager's: no GSettings schema may answer
+        // first. The data directories keep only the sound themes.
+        QVERIFY(QFile::link(QStringLiteral("/usr/share/sounds"), noSchemas_.filePath(QStringLiteral("sounds"))));
         qputenv("XDG_DATA_DIRS", noSchemas_.path().toLocal8Bit());
         qunsetenv("GSETTINGS_SCHEMA_DIR");
     }
