@@ -58,41 +58,48 @@ class XSettingsReader {
 public:
     explicit XSettingsReader(const QByteArray& data) : data_(data), bigEndian_(!data.isEmpty() && data[0] != 0) {}
 
-    void read(DesktopSoundSettings& settings)
+    // Whether the manager publishes either sound setting.
+    bool read(DesktopSoundSettings& settings)
     {
         pos_ = 8;
         quint32 count = 0;
+        bool found = false;
         if (!card32(count))
-            return;
+            return found;
         for (quint32 i = 0; i < count; ++i) {
             if (pos_ + 4 > data_.size())
-                return;
+                return found;
             const quint8 type = static_cast<quint8>(data_[pos_]);
             const quint16 nameLength = card16At(pos_ + 2);
             pos_ += 4;
             QByteArray name;
             quint32 serial = 0;
             if (!bytes(nameLength, name) || !card32(serial))
-                return;
+                return found;
             if (type == 0) { // integer
                 quint32 value = 0;
                 if (!card32(value))
-                    return;
-                if (name == "Net/EnableEventSounds")
+                    return found;
+                if (name == "Net/EnableEventSounds") {
                     settings.eventSounds = value != 0;
+                    found = true;
+                }
             } else if (type == 1) { // string
                 quint32 length = 0;
                 QByteArray value;
                 if (!card32(length) || !bytes(length, value))
-                    return;
-                if (name == "Net/SoundThemeName")
+                    return found;
+                if (name == "Net/SoundThemeName") {
                     settings.theme = QString::fromUtf8(value);
+                    found = true;
+                }
             } else if (type == 2) { // colour: four 16-bit channels
                 pos_ += 8;
             } else {
-                return;
+                return found;
             }
         }
+        return found;
     }
 
 private:
@@ -158,19 +165,25 @@ std::optional<DesktopSoundSettings> gsettingsSoundSettings()
     return settings;
 }
 
+// Whether the X settings manager publishes the sound settings; they are read into `settings`.
+bool xsettingsSoundSettings(DesktopSoundSettings& settings)
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return false;
+    const QByteArray data = xsettingsProperty(x11->connection(), 0);
+    return data.size() >= 12 && XSettingsReader(data).read(settings);
+}
+
 } // namespace
 
 DesktopSoundSettings desktopSoundSettings()
 {
+    DesktopSoundSettings settings;
+    if (xsettingsSoundSettings(settings))
+        return settings;
     if (std::optional<DesktopSoundSettings> gnome = gsettingsSoundSettings())
         return *gnome;
-    DesktopSoundSettings settings;
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection())
-        return settings;
-    const QByteArray data = xsettingsProperty(x11->connection(), 0);
-    if (data.size() >= 12)
-        XSettingsReader(data).read(settings);
     return settings;
 }
 

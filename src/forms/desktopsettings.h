@@ -12,12 +12,13 @@ struct DesktopSoundSettings {
     QString theme;
 };
 
-// Read from GSettings (org.gnome.desktop.sound: event-sounds and theme-name) where
-// that schema is installed, which is where GNOME keeps them; otherwise from the X
-// settings manager (XSETTINGS: Net/EnableEventSounds and Net/SoundThemeName), which
-// Xfce, MATE, Cinnamon and KDE keep for their programs. Without either, the defaults:
-// sounds on, the default theme. GSettings' usual store (dconf) is read from its file;
-// only its change notices use the session bus, and never wait for it.
+// Read from the X settings manager (XSETTINGS: Net/EnableEventSounds and
+// Net/SoundThemeName) when it publishes them, as Xfce's, MATE's, Cinnamon's and KDE's do,
+// and GNOME's on X, mirroring its own; otherwise from GSettings (org.gnome.desktop.sound:
+// event-sounds and theme-name) where that schema is installed, which is where GNOME keeps
+// them and all a program on Wayland can read. Without either, the defaults: sounds on,
+// the default theme. GSettings' usual store (dconf) is read from its file; only its change
+// notices use the session bus, and never wait for it.
 DesktopSoundSettings desktopSoundSettings();
 
 } // namespace forms
