@@ -3,6 +3,8 @@
 // refused in one line; a Wayland session without Qt's plugin, or with a dead compositor,
 // goes to X or says why it cannot; a bus that never answers keeps no window from showing.
 // Runs on a private X server with a window manager (run-under-xvfb.sh).
+#include "support/soundserver.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -130,46 +132,6 @@ public:
 private:
     QProcess daemon_;
     QByteArray address_;
-};
-
-// A private PulseAudio with a null sink, in a runtime directory of its own.
-class SoundServer {
-public:
-    SoundServer()
-    {
-        QFile::setPermissions(runtime_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime_.path());
-        daemon_.setProcessEnvironment(environment);
-        daemon_.setStandardOutputFile(QProcess::nullDevice());
-        daemon_.setStandardErrorFile(QProcess::nullDevice()); // it warns that it runs as root
-        daemon_.start(QStringLiteral("pulseaudio"),
-                      {QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"), QStringLiteral("-n"),
-                       QStringLiteral("--load=module-null-sink sink_name=nul"),
-                       QStringLiteral("--load=module-native-protocol-unix")});
-        QElapsedTimer since;
-        since.start();
-        while (!ready_ && since.elapsed() < 10000 && daemon_.state() != QProcess::NotRunning) {
-            QProcess info;
-            info.setProcessEnvironment(environment);
-            info.start(QStringLiteral("pactl"), {QStringLiteral("info")});
-            ready_ = info.waitForFinished(5000) && info.exitCode() == 0;
-            if (!ready_)
-                QTest::qWait(50);
-        }
-    }
-    ~SoundServer()
-    {
-        daemon_.kill();
-        daemon_.waitForFinished(5000);
-    }
-    bool ready() const { return ready_; }
-    QString runtimeDirectory() const { return runtime_.path(); }
-
-private:
-    QTemporaryDir runtime_;
-    QProcess daemon_;
-    bool ready_ = false;
 };
 
 } // namespace
@@ -389,7 +351,7 @@ private slots:
     {
         if (::geteuid() != 0)
             QSKIP("a read-only home takes a mount namespace of one's own: run as root");
-        SoundServer sound;
+        testing::SoundServer sound;
         QVERIFY2(sound.ready(), "pulseaudio did not start");
         QTemporaryDir home;
         QProcessEnvironment environment = this->environment({QStringLiteral("-PULSE_SERVER")});
