@@ -33,7 +33,7 @@ constexpr int highestDpi = 480;
 
 // Qt's window-system plugins on Linux, by the names QT_QPA_PLATFORM takes.
 constexpr const char* knownPlatforms[] = {
-    "xcb",      "wayland", "wayland-egl",  "wayland-brcm", "wayland-xcomposite-egl", "wayland-xcomposite-glx",
+    "xcb", "wayland", "wayland-egl", "wayland-brcm", "wayland-xcomposite-egl", "wayland-xcomposite-glx",
     "offscreen", "minimal", "minimalegl", "eglfs", "linuxfb", "vnc", "vkkhrdisplay", "directfb", "bsdfb",
 };
 
@@ -144,7 +144,7 @@ QByteArray waylandSocketProblem(const QByteArray& name)
     return printable(path) + ": " + std::strerror(error);
 }
 
-// The first of a `;`-separated list of plugins, each NAME or NAME:OPTIONS.
+// The plugin's name in one entry of QT_QPA_PLATFORM's `;`-separated list: NAME or NAME:OPTIONS.
 QByteArray pluginName(const QByteArray& entry)
 {
     return entry.split(':').first().trimmed();
