@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "forms/busprobe.h"
 
+#include "forms/childprocess.h"
 #include "forms/startupchecks.h"
 
 #include <QFileInfo>
@@ -11,14 +12,6 @@
 #undef signals
 #include <gio/gio.h>
 
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <chrono>
 #include <cstdio>
 
 namespace forms {
@@ -31,23 +24,9 @@ constexpr long long boundMs = 1500;
 // What the buses are set to when they did not answer: an address libdbus refuses at once.
 constexpr const char* noBus = "disabled:";
 
-long long nowMs()
-{
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
-
 void say(int out, const QByteArray& line)
 {
-    const QByteArray text = line + '\n';
-    for (qsizetype done = 0; done < text.size();) {
-        const ssize_t n = ::write(out, text.constData() + done, size_t(text.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        done += n;
-    }
+    writeAll(out, line + '\n');
 }
 
 // The session bus as libdbus finds it, short of starting one of its own.
@@ -106,62 +85,16 @@ void probe(int out)
 
 } // namespace
 
-BusProbe::BusProbe() : started_(nowMs())
-{
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC) != 0)
-        return;
-    child_ = ::fork();
-    if (child_ == 0) {
-        ::close(ends[0]);
-        probe(ends[1]);
-        ::_exit(0);
-    }
-    ::close(ends[1]);
-    if (child_ < 0)
-        ::close(ends[0]);
-    else
-        answers_ = ends[0];
-}
+BusProbe::BusProbe() : question_(std::make_unique<ChildQuestion>(probe)) {}
 
-BusProbe::~BusProbe()
-{
-    settle();
-}
+BusProbe::~BusProbe() = default;
 
 void BusProbe::settle()
 {
-    if (answers_ < 0)
+    if (!question_ || question_->finish(boundMs))
         return;
-    QByteArray said;
-    bool ended = false;
-    while (!ended) {
-        const long long left = started_ + boundMs - nowMs();
-        if (left <= 0)
-            break;
-        pollfd readable{answers_, POLLIN, 0};
-        const int ready = ::poll(&readable, 1, int(left));
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0)
-            break;
-        char buffer[512];
-        const ssize_t n = ::read(answers_, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n > 0)
-            said.append(buffer, n);
-        else
-            ended = true;
-    }
-    ::close(answers_);
-    answers_ = -1;
-    if (!ended)
-        ::kill(child_, SIGKILL);
-    while (::waitpid(child_, nullptr, 0) < 0 && errno == EINTR) {
-    }
-    if (ended)
-        return;
+    const QByteArray said = question_->answer();
+    question_.reset();
 
     // The last bus named without an answer after it is the one that did not answer.
     QList<QByteArray> lines = said.split('\n');

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include <QByteArray>
-
-#include <sys/types.h>
+#include <memory>
 
 namespace forms {
+
+class ChildQuestion;
 
 // Whether the session bus and the accessibility bus answer, asked before Qt meets them.
 // Qt's screen-reader bridge connects to both on the first show of a window, or the first
@@ -27,9 +27,7 @@ public:
     void settle();
 
 private:
-    pid_t child_ = -1;
-    int answers_ = -1; // the child's progress, then its end
-    long long started_ = 0;
+    std::unique_ptr<ChildQuestion> question_; // until settled
 };
 
 } // namespace forms

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "forms/desktopsettings.h"
 
+#include "forms/childprocess.h"
+
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QtEndian>
@@ -144,24 +146,36 @@ bool hasKey(GSettingsSchema* schema, const char* name, const GVariantType* type)
 
 // GNOME's own keys, where the schema is installed; looked up first, because a missing
 // schema makes GSettings abort. A schema without these keys, or with other types, counts
-// as missing.
-std::optional<DesktopSoundSettings> gsettingsSoundSettings()
+// as missing. Written to `out` as one line: the switch (0 or 1), a tab, the theme.
+void writeGSettingsSoundSettings(int out)
 {
     GSettingsSchemaSource* source = g_settings_schema_source_get_default();
     GSettingsSchema* schema = source ? g_settings_schema_source_lookup(source, "org.gnome.desktop.sound", TRUE) : nullptr;
     if (!schema)
-        return std::nullopt;
-    std::optional<DesktopSoundSettings> settings;
+        return;
     if (hasKey(schema, "event-sounds", G_VARIANT_TYPE_BOOLEAN) && hasKey(schema, "theme-name", G_VARIANT_TYPE_STRING)) {
         GSettings* gsettings = g_settings_new_full(schema, nullptr, nullptr);
-        settings.emplace();
-        settings->eventSounds = g_settings_get_boolean(gsettings, "event-sounds");
         gchar* theme = g_settings_get_string(gsettings, "theme-name");
-        settings->theme = QString::fromUtf8(theme);
+        writeAll(out, QByteArray::number(g_settings_get_boolean(gsettings, "event-sounds") ? 1 : 0) + '\t' +
+                          QByteArray(theme).replace('\n', ' ') + '\n');
         g_free(theme);
-        g_object_unref(gsettings);
     }
-    g_settings_schema_unref(schema);
+}
+
+// Read in a child process of its own, given a second at most: GSettings' store (dconf)
+// leaves threads behind that watch it over the session bus, which this program does not
+// want for two values read once.
+std::optional<DesktopSoundSettings> gsettingsSoundSettings()
+{
+    ChildQuestion question(writeGSettingsSoundSettings);
+    const bool ended = question.finish(1000);
+    const QByteArray& said = question.answer();
+    const qsizetype tab = said.indexOf('\t');
+    if (!ended || tab != 1 || !said.endsWith('\n'))
+        return std::nullopt;
+    DesktopSoundSettings settings;
+    settings.eventSounds = said[0] == '1';
+    settings.theme = QString::fromUtf8(said.mid(tab + 1).chopped(1));
     return settings;
 }
 

@@ -17,8 +17,9 @@ struct DesktopSoundSettings {
 // and GNOME's on X, mirroring its own; otherwise from GSettings (org.gnome.desktop.sound:
 // event-sounds and theme-name) where that schema is installed, which is where GNOME keeps
 // them and all a program on Wayland can read. Without either, the defaults: sounds on,
-// the default theme. GSettings' usual store (dconf) is read from its file; only its change
-// notices use the session bus, and never wait for it.
+// the default theme. GSettings is read in a child process, given a second: its usual
+// store (dconf) would otherwise leave threads behind in the program that watch it over
+// the session bus.
 DesktopSoundSettings desktopSoundSettings();
 
 } // namespace forms
