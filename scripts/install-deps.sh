@@ -15,7 +15,7 @@ packages=(
     xvfb xauth openbox xdotool x11-utils xclip
     dbus-daemon at-spi2-core python3-pyatspi
     libcanberra-dev libcanberra-pulse sound-theme-freedesktop qt6-translations-l10n
-    libglib2.0-dev gsettings-desktop-schemas    # build: GSettings for the desktop's sound settings; run: their schema
+    libglib2.0-dev libglib2.0-bin gsettings-desktop-schemas    # build: GSettings for the sound settings; test: glib-compile-schemas; run: GNOME's schema
     pulseaudio pulseaudio-utils xsettingsd
     appstream desktop-file-utils dpkg-dev file
 )
