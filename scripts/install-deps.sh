@@ -26,6 +26,7 @@ build_packages=(
     libcanberra-dev qt6-translations-l10n
     libx11-dev  # XKBlib, with which a sound suite counts the X bells
     libxcb-damage0-dev  # the benchmarks see from outside when a window is drawn
+    libglib2.0-dev  # GIO's GSettings, where GNOME keeps the sound settings
 )
 # What `make package` needs: the Debian package tools, and file, with which CPack computes
 # the dependencies.
@@ -40,6 +41,7 @@ test_packages=(
     dbus-daemon at-spi2-core python3-pyatspi
     pulseaudio pulseaudio-utils xsettingsd
     appstream desktop-file-utils lintian reuse
+    libglib2.0-bin gsettings-desktop-schemas  # a settings suite compiles a schema of its own
     orca speech-dispatcher speech-dispatcher-espeak-ng  # a real screen reader listening to a game
 )
 # rsvg-convert draws the SVG sources; convert and montage write JPEG, BMP and the sheet.

@@ -62,6 +62,8 @@ for unneeded in qt6-qpa-plugins sound-theme-freedesktop; do
     ! grep -qF "$unneeded" <<<"$depends" || fail "Depends names $unneeded, which the program can do without"
 done
 grep -qF sound-theme-freedesktop <<<"$(dpkg-deb -f "$deb" Recommends)" || fail "sound-theme-freedesktop not recommended"
+# Wayland is optional: without Qt's plugin the game runs on XWayland.
+grep -qF qt6-wayland <<<"$depends" && fail "Depends names qt6-wayland: $depends"
 [ "$(dpkg-deb -f "$deb" Package)" = garbivolta ] || fail "the package is not called garbivolta"
 version=$(dpkg-deb -f "$deb" Version)
 

@@ -6,6 +6,7 @@
 #include "forms/desktopsettings.h"
 #include "game/frmjoc.h"
 #include "support/game.h"
+#include "support/soundserver.h"
 #include "support/testing.h"
 
 #include <QFile>
@@ -41,40 +42,7 @@ int oneRoll()
 }
 const testing::RegisterScenario oneRollScenario("one-roll", oneRoll);
 
-// A private PulseAudio with a null sink, reached through its own runtime directory.
-class SoundServer {
-public:
-    SoundServer()
-    {
-        qputenv("XDG_RUNTIME_DIR", runtimeDir_.path().toLocal8Bit());
-        QFile::setPermissions(runtimeDir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        daemon_.setStandardOutputFile(QProcess::nullDevice());
-        daemon_.setStandardErrorFile(QProcess::nullDevice()); // it warns that it runs as root
-        daemon_.start(QStringLiteral("pulseaudio"),
-                      {QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"), QStringLiteral("-n"),
-                       QStringLiteral("--load=module-null-sink sink_name=nul"),
-                       QStringLiteral("--load=module-native-protocol-unix")});
-        for (int i = 0; i < 100 && !ready(); ++i)
-            QTest::qWait(50);
-    }
-    ~SoundServer()
-    {
-        daemon_.terminate();
-        daemon_.waitForFinished(5000);
-    }
-    bool ready()
-    {
-        if (daemon_.state() != QProcess::Running)
-            return false;
-        QProcess info;
-        info.start(QStringLiteral("pactl"), {QStringLiteral("info")});
-        return info.waitForFinished() && info.exitStatus() == QProcess::NormalExit && info.exitCode() == 0;
-    }
-
-private:
-    QTemporaryDir runtimeDir_;
-    QProcess daemon_;
-};
+using testing::SoundServer;
 
 // A desktop settings manager (XSETTINGS) on the test's X server, publishing the settings.
 class SettingsManager {
@@ -148,6 +116,7 @@ private:
 
 class TestSound : public QObject {
     Q_OBJECT
+    QTemporaryDir noSchemas_;
 
 private slots:
     void initTestCase()
@@ -161,6 +130,11 @@ private slots:
         clientConfig_.write("autospawn = no\n");
         clientConfig_.flush();
         qputenv("PULSE_CLIENTCONFIG", clientConfig_.fileName().toLocal8Bit());
+        // The settings here are the X settings manager's: no GSettings schema may answer
+        // first. The data directories keep only the sound themes.
+        QVERIFY(QFile::link(QStringLiteral("/usr/share/sounds"), noSchemas_.filePath(QStringLiteral("sounds"))));
+        qputenv("XDG_DATA_DIRS", noSchemas_.path().toLocal8Bit());
+        qunsetenv("GSETTINGS_SCHEMA_DIR");
     }
 
     // The desktop's settings as its settings manager publishes them, empty for none.

@@ -3,6 +3,7 @@
 #include "forms/desktop.h"
 #include "forms/form.h"
 #include "forms/services.h"
+#include "forms/startupchecks.h"
 #include "game/frmjoc.h"
 
 #include <QIcon>
@@ -11,6 +12,7 @@ int main(int argc, char* argv[])
 {
     // First, so that the messages the application object holds back go through it too.
     forms::installMessageHandler();
+    forms::checkStartupSettings();
     forms::Application application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("garbivolta"));
     QApplication::setApplicationVersion(QStringLiteral(GARBIVOLTA_VERSION));

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "forms/desktop.h"
 
+#include "forms/startupchecks.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -43,7 +45,7 @@ QByteArray displayName()
                      "garbivolta: no display to open (DISPLAY is not set): the game needs a graphical desktop\n");
     else
         std::fprintf(stderr, "garbivolta: cannot open the display \"%s\": the game needs a graphical desktop\n",
-                     display.constData());
+                     printable(display).constData());
     std::fflush(stderr);
     std::_Exit(1);
 }
@@ -96,6 +98,7 @@ void HeldMessages::release()
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     release();
+    settle();
 }
 
 } // namespace forms

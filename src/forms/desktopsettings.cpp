@@ -2,14 +2,21 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "forms/desktopsettings.h"
 
+#include "forms/childprocess.h"
+
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QtEndian>
 
 #include <xcb/xcb.h>
 
+// GIO names a member `signals`, which Qt defines as a keyword.
+#undef signals
+#include <gio/gio.h>
+
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 namespace forms {
 
@@ -54,41 +61,48 @@ class XSettingsReader {
 public:
     explicit XSettingsReader(const QByteArray& data) : data_(data), bigEndian_(!data.isEmpty() && data[0] != 0) {}
 
-    void read(DesktopSoundSettings& settings)
+    // Whether the manager publishes either sound setting.
+    bool read(DesktopSoundSettings& settings)
     {
         pos_ = 8;
         quint32 count = 0;
+        bool found = false;
         if (!card32(count))
-            return;
+            return found;
         for (quint32 i = 0; i < count; ++i) {
             if (pos_ + 4 > data_.size())
-                return;
+                return found;
             const quint8 type = static_cast<quint8>(data_[pos_]);
             const quint16 nameLength = card16At(pos_ + 2);
             pos_ += 4;
             QByteArray name;
             quint32 serial = 0;
             if (!bytes(nameLength, name) || !card32(serial))
-                return;
+                return found;
             if (type == 0) { // integer
                 quint32 value = 0;
                 if (!card32(value))
-                    return;
-                if (name == "Net/EnableEventSounds")
+                    return found;
+                if (name == "Net/EnableEventSounds") {
                     settings.eventSounds = value != 0;
+                    found = true;
+                }
             } else if (type == 1) { // string
                 quint32 length = 0;
                 QByteArray value;
                 if (!card32(length) || !bytes(length, value))
-                    return;
-                if (name == "Net/SoundThemeName")
+                    return found;
+                if (name == "Net/SoundThemeName") {
                     settings.theme = QString::fromUtf8(value);
+                    found = true;
+                }
             } else if (type == 2) { // colour: four 16-bit channels
                 pos_ += 8;
             } else {
-                return;
+                return found;
             }
         }
+        return found;
     }
 
 private:
@@ -121,17 +135,70 @@ private:
     qsizetype pos_ = 0;
 };
 
+bool hasKey(GSettingsSchema* schema, const char* name, const GVariantType* type)
+{
+    if (!g_settings_schema_has_key(schema, name))
+        return false;
+    GSettingsSchemaKey* key = g_settings_schema_get_key(schema, name);
+    const bool typed = g_variant_type_equal(g_settings_schema_key_get_value_type(key), type);
+    g_settings_schema_key_unref(key);
+    return typed;
+}
+
+// GNOME's own keys, where the schema is installed; looked up first, because a missing
+// schema makes GSettings abort. A schema without these keys, or with other types, counts
+// as missing. Written to `out` as one line: the switch (0 or 1), a tab, the theme.
+void writeGSettingsSoundSettings(int out)
+{
+    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+    GSettingsSchema* schema = source ? g_settings_schema_source_lookup(source, "org.gnome.desktop.sound", TRUE) : nullptr;
+    if (!schema)
+        return;
+    if (hasKey(schema, "event-sounds", G_VARIANT_TYPE_BOOLEAN) && hasKey(schema, "theme-name", G_VARIANT_TYPE_STRING)) {
+        GSettings* gsettings = g_settings_new_full(schema, nullptr, nullptr);
+        gchar* theme = g_settings_get_string(gsettings, "theme-name");
+        writeAll(out, QByteArray::number(g_settings_get_boolean(gsettings, "event-sounds") ? 1 : 0) + '\t' +
+                          QByteArray(theme).replace('\n', ' ') + '\n');
+        g_free(theme);
+    }
+}
+
+// Read in a child process of its own, given a second at most: GSettings' store (dconf)
+// leaves threads behind that watch it over the session bus, which this program does not
+// want for two values read once.
+std::optional<DesktopSoundSettings> gsettingsSoundSettings()
+{
+    ChildQuestion question(writeGSettingsSoundSettings);
+    const bool ended = question.finish(1000);
+    const QByteArray& said = question.answer();
+    const qsizetype tab = said.indexOf('\t');
+    if (!ended || tab != 1 || !said.endsWith('\n'))
+        return std::nullopt;
+    DesktopSoundSettings settings;
+    settings.eventSounds = said[0] == '1';
+    settings.theme = QString::fromUtf8(said.mid(tab + 1).chopped(1));
+    return settings;
+}
+
+// Whether the X settings manager publishes the sound settings; they are read into `settings`.
+bool xsettingsSoundSettings(DesktopSoundSettings& settings)
+{
+    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    if (!x11 || !x11->connection())
+        return false;
+    const QByteArray data = xsettingsProperty(x11->connection(), 0);
+    return data.size() >= 12 && XSettingsReader(data).read(settings);
+}
+
 } // namespace
 
 DesktopSoundSettings desktopSoundSettings()
 {
     DesktopSoundSettings settings;
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection())
+    if (xsettingsSoundSettings(settings))
         return settings;
-    const QByteArray data = xsettingsProperty(x11->connection(), 0);
-    if (data.size() >= 12)
-        XSettingsReader(data).read(settings);
+    if (std::optional<DesktopSoundSettings> gnome = gsettingsSoundSettings())
+        return *gnome;
     return settings;
 }
 

@@ -14,8 +14,13 @@ struct DesktopSoundSettings {
 };
 
 // Read from the X settings manager (XSETTINGS: Net/EnableEventSounds and
-// Net/SoundThemeName), which GNOME, Xfce, MATE, Cinnamon and KDE keep for their
-// programs. Without a settings manager, the defaults: sounds on, the default theme.
+// Net/SoundThemeName) when it publishes them, as Xfce's, MATE's, Cinnamon's and KDE's do,
+// and GNOME's on X, mirroring its own; otherwise from GSettings (org.gnome.desktop.sound:
+// event-sounds and theme-name) where that schema is installed, which is where GNOME keeps
+// them and all a program on Wayland can read. Without either, the defaults: sounds on,
+// the default theme. GSettings is read in a child process, given a second: its usual
+// store (dconf) would otherwise leave threads behind in the program that watch it over
+// the session bus.
 DesktopSoundSettings desktopSoundSettings();
 
 } // namespace forms

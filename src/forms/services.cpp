@@ -6,6 +6,7 @@
 #include "forms/eventsound.h"
 #include "forms/integer.h"
 #include "forms/logging.h"
+#include "forms/startupchecks.h"
 
 #include <QApplication>
 #include <QFont>
@@ -144,7 +145,7 @@ void installMessageHandler()
         if (message.startsWith(QLatin1String("QStandardPaths: ")))
             return;
         // One line each, whatever the message holds.
-        std::fprintf(stderr, "garbivolta: %s\n", qPrintable(message.simplified()));
+        std::fprintf(stderr, "garbivolta: %s\n", printable(message.simplified().toLocal8Bit()).constData());
     });
 }
 

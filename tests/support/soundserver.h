@@ -1,0 +1,29 @@
+// SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace testing {
+
+// A private PulseAudio with a null sink, reached through its own runtime directory,
+// which becomes this process's XDG_RUNTIME_DIR (and so that of the programs it starts).
+class SoundServer {
+public:
+    SoundServer();
+    ~SoundServer();
+    SoundServer(const SoundServer&) = delete;
+    SoundServer& operator=(const SoundServer&) = delete;
+
+    // Whether it answers a client now.
+    bool ready();
+    QString runtimeDirectory() const { return runtimeDir_.path(); }
+
+private:
+    QTemporaryDir runtimeDir_;
+    QProcess daemon_;
+};
+
+} // namespace testing

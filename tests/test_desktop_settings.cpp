@@ -1,0 +1,133 @@
+// SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The desktop's event-sound switch and sound theme come from the X settings manager when
+// it publishes them, else from GSettings where GNOME's schema is installed, else they are
+// the defaults (also where the installed schema lacks the keys). Offscreen, and once more
+// on a private X server, where a settings manager can speak first.
+#include "forms/desktopsettings.h"
+#include "support/testing.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
+
+#include <cstdio>
+
+namespace {
+
+// Child: the settings as the program reads them at its start (each process reads the
+// installed schemas once).
+int readSettings()
+{
+    // A settings manager just started takes a moment to own its selection: wait (with a
+    // bound) for the theme it publishes, and report whatever is read at the end.
+    const QString awaited = qEnvironmentVariable("AWAITED_THEME");
+    QElapsedTimer since;
+    since.start();
+    while (!awaited.isEmpty() && forms::desktopSoundSettings().theme != awaited && since.elapsed() < 5000)
+        QTest::qWait(50);
+    const forms::DesktopSoundSettings settings = forms::desktopSoundSettings();
+    std::printf("sounds %s, theme \"%s\"\n", settings.eventSounds ? "on" : "off", qPrintable(settings.theme));
+    return 0;
+}
+const testing::RegisterScenario readSettingsScenario("read-settings", readSettings);
+
+QByteArray schema(const QByteArray& themeType, const QByteArray& themeDefault)
+{
+    return "<schemalist><schema id=\"org.gnome.desktop.sound\" path=\"/org/gnome/desktop/sound/\">"
+           "<key name=\"event-sounds\" type=\"b\"><default>true</default></key>"
+           "<key name=\"theme-name\" type=\"" +
+           themeType + "\"><default>" + themeDefault + "</default></key></schema></schemalist>\n";
+}
+
+} // namespace
+
+class TestDesktopSettings : public QObject {
+    Q_OBJECT
+
+private slots:
+    void whereTheSoundSettingsComeFrom_data()
+    {
+        QTest::addColumn<QByteArray>("schema");   // empty: none installed
+        QTest::addColumn<QByteArray>("backend");  // GSETTINGS_BACKEND
+        QTest::addColumn<QByteArray>("stored");   // the keyfile's group, for the keyfile backend
+        QTest::addColumn<QByteArray>("manager"); // what an X settings manager publishes; empty: none
+        QTest::addColumn<QByteArray>("expected");
+        const QByteArray sound = schema("s", "'freedesktop'");
+        const QByteArray stored = "[org/gnome/desktop/sound]\nevent-sounds=false\ntheme-name='oxygen'\n";
+        const QByteArray none;
+        QTest::newRow("the user's values") << sound << QByteArray("keyfile") << stored << none
+                                           << QByteArray("sounds off, theme \"oxygen\"");
+        QTest::newRow("the schema's defaults") << sound << QByteArray("memory") << none << none
+                                               << QByteArray("sounds on, theme \"freedesktop\"");
+        QTest::newRow("no schema") << none << QByteArray("keyfile") << stored << none
+                                   << QByteArray("sounds on, theme \"\"");
+        QTest::newRow("a theme name of another type") << schema("i", "3") << QByteArray("keyfile")
+                                                      << QByteArray("[org/gnome/desktop/sound]\nevent-sounds=false\n")
+                                                      << none << QByteArray("sounds on, theme \"\"");
+        QTest::newRow("a settings manager over the schema")
+            << sound << QByteArray("keyfile") << stored
+            << QByteArray("Net/EnableEventSounds 1\nNet/SoundThemeName \"x-manager\"\n")
+            << QByteArray("sounds on, theme \"x-manager\"");
+    }
+    void whereTheSoundSettingsComeFrom()
+    {
+        QFETCH(QByteArray, schema);
+        QFETCH(QByteArray, backend);
+        QFETCH(QByteArray, stored);
+        QFETCH(QByteArray, manager);
+        QFETCH(QByteArray, expected);
+        QProcess xsettingsd;
+        QTemporaryFile published;
+        if (!manager.isEmpty()) {
+            if (QGuiApplication::platformName() != QLatin1String("xcb"))
+                QSKIP("a settings manager needs an X server: the suite's _x11 run has one");
+            QVERIFY(published.open());
+            published.write(manager);
+            published.flush();
+            xsettingsd.setStandardErrorFile(QProcess::nullDevice());
+            xsettingsd.start(QStringLiteral("xsettingsd"), {QStringLiteral("-c"), published.fileName()});
+            QVERIFY2(xsettingsd.waitForStarted(), "xsettingsd is missing (scripts/install-deps.sh installs it)");
+            qputenv("AWAITED_THEME", "x-manager");
+        } else {
+            qunsetenv("AWAITED_THEME");
+        }
+        const QString compiler = QStandardPaths::findExecutable(QStringLiteral("glib-compile-schemas"));
+        QVERIFY2(!compiler.isEmpty(), "glib-compile-schemas is missing (scripts/install-deps.sh installs it)");
+        QTemporaryDir home;
+        // The system's own schemas stay out of sight: only this case's are installed.
+        const QString schemas = home.filePath(QStringLiteral("share/glib-2.0/schemas"));
+        QVERIFY(QDir().mkpath(schemas));
+        if (!schema.isEmpty()) {
+            QFile file(schemas + QStringLiteral("/org.gnome.desktop.sound.gschema.xml"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(schema);
+            file.close();
+            QCOMPARE(QProcess::execute(compiler, {schemas}), 0);
+        }
+        const QString keyfile = home.filePath(QStringLiteral("config/glib-2.0/settings"));
+        QVERIFY(QDir().mkpath(keyfile));
+        QFile values(keyfile + QStringLiteral("/keyfile"));
+        QVERIFY(values.open(QIODevice::WriteOnly));
+        values.write(stored);
+        values.close();
+        qputenv("XDG_DATA_DIRS", home.filePath(QStringLiteral("share")).toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+        qputenv("GSETTINGS_BACKEND", backend);
+        qunsetenv("GSETTINGS_SCHEMA_DIR");
+        const testing::ChildResult child = testing::runChild("read-settings");
+        QCOMPARE(child.exitCode, 0);
+        QVERIFY(!child.crashed);
+        QCOMPARE(child.output.trimmed().split('\n').last(), expected); // after Qt's own notices
+        xsettingsd.terminate();
+        xsettingsd.waitForFinished(5000);
+    }
+};
+
+GARBIVOLTA_TEST_MAIN(TestDesktopSettings)
+#include "test_desktop_settings.moc"
