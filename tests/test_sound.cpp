@@ -31,11 +31,16 @@ int oneRoll()
 {
     forms::installMessageHandler();
     forms::Runtime runtime;
+    // Beeps while the connection is still being made are rightly dropped, and a loaded
+    // machine may take longer to make it than the roll takes to start.
+    static_cast<void>(dynamic_cast<forms::SystemServices&>(forms::Runtime::services()).soundIsOpen());
     frmJoc& joc = testing::startGame();
-    QTimer::singleShot(50, &joc, [&joc] { QTest::mouseClick(joc.cmdLlençarDau, Qt::LeftButton); });
-    QTimer::singleShot(700, [] {
-        std::fflush(nullptr);
-        std::_Exit(0);
+    QTimer::singleShot(50, &joc, [&joc] {
+        QTest::mouseClick(joc.cmdLlençarDau, Qt::LeftButton);
+        QTimer::singleShot(700, [] {
+            std::fflush(nullptr);
+            std::_Exit(0);
+        });
     });
     QCoreApplication::exec();
     return 3;

@@ -22,14 +22,10 @@ desktop_fail() {
 }
 
 # ctest, killed or interrupted by itself, does not take its tests with it; the kernel
-# sends this shell TERM when it goes, and the traps below do the rest. The session's
-# mark is in this shell's own environment from here on, so that a copy of it forked for
-# a server is found even before it has become the server.
+# sends this shell TERM when it goes, and the traps below do the rest.
 desktop_guard() {
     if [ "${GARBIVOLTA_DESKTOP_GUARD:-}" != "$$" ]; then
         export GARBIVOLTA_DESKTOP_GUARD=$$
-        GARBIVOLTA_TEST_DESKTOP=$$.$(od -An -N8 -tx8 /dev/urandom | tr -d ' ')
-        export GARBIVOLTA_TEST_DESKTOP
         exec setpriv --pdeathsig TERM -- "$@"
     fi
 }
@@ -43,6 +39,10 @@ desktop_begin() {
     trap 'trap "" INT TERM HUP; exit 143' TERM
     trap 'trap "" INT TERM HUP; exit 129' HUP
     desktop_scratch=$(mktemp -d "${TMPDIR:-/tmp}/garbivolta-desktop.XXXXXXXX")
+    # (exported, not in this shell's own environment: the copies of it that run its
+    # command substitutions are not the session's)
+    GARBIVOLTA_TEST_DESKTOP=$$.$(od -An -N8 -tx8 /dev/urandom | tr -d ' ')
+    export GARBIVOLTA_TEST_DESKTOP
     # What the test writes to its temporary and runtime directories goes with the session.
     mkdir -m 700 "$desktop_scratch/tmp" "$desktop_scratch/runtime"
     export TMPDIR=$desktop_scratch/tmp
@@ -52,14 +52,23 @@ desktop_begin() {
     export PULSE_CLIENTCONFIG=$desktop_scratch/pulse-client.conf
 }
 
-# The processes of this session, but this shell.
+# The processes of this session. (The search itself is not one of them, nor has any
+# other helper of this shell's been started from the session's environment.)
 desktop_members() {
     local file pid
-    for file in $(grep -lzxF "GARBIVOLTA_TEST_DESKTOP=$GARBIVOLTA_TEST_DESKTOP" /proc/[0-9]*/environ 2>/dev/null); do
+    for file in $(env -u GARBIVOLTA_TEST_DESKTOP grep -lzxF "GARBIVOLTA_TEST_DESKTOP=$GARBIVOLTA_TEST_DESKTOP" \
+                  /proc/[0-9]*/environ 2>/dev/null); do
         pid=${file#/proc/}
-        pid=${pid%/environ}
-        # (the search itself has gone by now)
-        [ "$pid" != $$ ] && [ "$pid" != "$BASHPID" ] && kill -0 "$pid" 2>/dev/null && echo "$pid"
+        echo "${pid%/environ}"
+    done
+    return 0
+}
+
+# Those of the processes given that still run (a zombie waiting for its parent has ended).
+desktop_running() {
+    local pid state
+    for pid in "$@"; do
+        state=$(cut -d' ' -f3 "/proc/$pid/stat" 2>/dev/null) && [ "$state" != Z ] && echo "$pid"
     done
     return 0
 }
@@ -70,9 +79,14 @@ desktop_end() {
     trap '' INT TERM HUP
     set +e # every step of the end is tried, whatever the one before met
     [ -n "$desktop_test" ] && kill -TERM "$desktop_test" 2>/dev/null
-    kill -TERM $(jobs -p) $(desktop_members) 2>/dev/null
+    # The jobs too: a copy of this shell forked for a server does not show the session's
+    # mark until it has become the server.
+    pids="$(jobs -p) $(desktop_members)"
+    kill -TERM $pids 2>/dev/null
+    # A process that has begun to end no longer shows its environment, so the ones sent
+    # TERM are watched by their number until they are gone.
     for tries in $(seq 50); do
-        pids=$(desktop_members)
+        pids=$(desktop_running $pids $(desktop_members))
         [ -z "$pids" ] && break
         sleep 0.1
     done

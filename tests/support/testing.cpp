@@ -127,7 +127,7 @@ QByteArray lastAwaited(QByteArrayView lines)
 
 } // namespace
 
-ChildResult runChild(const char* scenario, int timeoutMs)
+ChildResult runChild(const char* scenario, int timeoutMs, int stepBoundMs)
 {
     QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -183,6 +183,7 @@ ChildResult runChild(const char* scenario, int timeoutMs)
         // The screen first, while the child's windows are still on it.
         const QByteArray screenshot = saveScreenshot(scenario, group);
         ::kill(-static_cast<pid_t>(group), SIGKILL);
+        child.kill();
         child.waitForFinished(10000);
         result.output += child.readAll();
         const QString log = failureFile(scenario, group, "log");

@@ -89,10 +89,9 @@ struct ChildResult {
     bool crashed = false;
     QByteArray output; // stdout and stderr together
 };
-ChildResult runChild(const char* scenario, int timeoutMs = 30000);
-
 // Of the order of a step's own time on a loaded machine, with room to spare.
-constexpr int stepBoundMs = 20000;
+constexpr int defaultStepBoundMs = 20000;
+ChildResult runChild(const char* scenario, int timeoutMs = 30000, int stepBoundMs = defaultStepBoundMs);
 
 // In a child: says what it waits for next, which is also progress. The line is
 // "waiting for: " and `what`.

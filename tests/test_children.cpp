@@ -1,0 +1,132 @@
+// SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+// A child scenario that hangs is given up on, by the step it was waiting for when it says
+// its steps, and what it started in its process group goes with it however it ended.
+#include "support/testing.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QRegularExpression>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include <spawn.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+// Starts a process in this child's process group that would outlive it, and says which.
+void leaveAGrandchild()
+{
+    char program[] = "sleep";
+    char seconds[] = "300";
+    char* arguments[] = {program, seconds, nullptr};
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, program, nullptr, nullptr, arguments, environ) != 0)
+        std::_Exit(3);
+    std::printf("grandchild: %d\n", static_cast<int>(pid));
+    std::fflush(stdout);
+}
+
+// The main thread stopped, event loop and all, as in a deadlock.
+[[noreturn]] void hang()
+{
+    for (;;)
+        ::pause();
+}
+
+const testing::RegisterScenario hangOnAStep("hang-on-a-step", [] {
+    leaveAGrandchild();
+    testing::waitingFor("the first step");
+    testing::waitingFor("something that never happens");
+    hang();
+    return 0;
+});
+
+const testing::RegisterScenario hangSaying("hang-saying-nothing", [] {
+    leaveAGrandchild();
+    hang();
+    return 0;
+});
+
+const testing::RegisterScenario endLeaving("end-leaving-a-grandchild", [] {
+    leaveAGrandchild();
+    return 0;
+});
+
+bool running(const QByteArray& pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid)));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    // "pid (name) state ...": a zombie waiting for its new parent has ended.
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2, 1) != "Z";
+}
+
+// The path the output names after `label`, or an empty one.
+QString pathAfter(const QByteArray& output, const char* label)
+{
+    const QRegularExpression line(QStringLiteral("^%1: (\\S+)$").arg(QLatin1String(label)),
+                                  QRegularExpression::MultilineOption);
+    return line.match(QString::fromLocal8Bit(output)).captured(1);
+}
+
+} // namespace
+
+class TestChildren : public QObject {
+    Q_OBJECT
+
+private slots:
+    void aChildIsGivenUpOnAndLeavesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("scenario");
+        QTest::addColumn<int>("timeoutMs");
+        QTest::addColumn<int>("stepBoundMs");
+        QTest::addColumn<bool>("givenUp");
+        QTest::addColumn<QByteArray>("said");
+        QTest::newRow("a step that never comes true")
+            << QByteArray("hang-on-a-step") << 120000 << 1000 << true
+            << QByteArray("\nstuck: something that never happens (not within 1 s)\n");
+        QTest::newRow("a child that never ends and says no step")
+            << QByteArray("hang-saying-nothing") << 2000 << 1000 << true
+            << QByteArray("\nstuck: the scenario hang-saying-nothing did not end within 2 s\n");
+        QTest::newRow("a child that ends") << QByteArray("end-leaving-a-grandchild") << 120000 << 1000 << false
+                                           << QByteArray();
+    }
+    void aChildIsGivenUpOnAndLeavesNothing()
+    {
+        QFETCH(QByteArray, scenario);
+        QFETCH(int, timeoutMs);
+        QFETCH(int, stepBoundMs);
+        QFETCH(bool, givenUp);
+        QFETCH(QByteArray, said);
+        const testing::ChildResult child = testing::runChild(scenario.constData(), timeoutMs, stepBoundMs);
+        const QByteArray& out = child.output;
+        QCOMPARE(child.crashed, givenUp);
+        QVERIFY2(out.contains(said), out.constData());
+
+        const QByteArray grandchild = pathAfter(out, "grandchild").toLatin1();
+        QVERIFY2(!grandchild.isEmpty(), out.constData());
+        QTRY_VERIFY2_WITH_TIMEOUT(!running(grandchild), qPrintable("the grandchild outlived the child\n" + out), 5000);
+
+        if (!givenUp)
+            return;
+        const QString log = pathAfter(out, "output");
+        QVERIFY2(QFile::exists(log), out.constData());
+        QFile::remove(log);
+        const QString screenshot = pathAfter(out, "screenshot");
+        if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+            QVERIFY2(QFile(screenshot).size() > 0, out.constData());
+            QFile::remove(screenshot);
+        } else {
+            QVERIFY2(out.contains("\nno screenshot: not on an X server\n"), out.constData());
+        }
+    }
+};
+
+GARBIVOLTA_TEST_MAIN(TestChildren)
+#include "test_children.moc"
