@@ -3,6 +3,7 @@
 
 #include "forms/units.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -10,6 +11,7 @@
 #include <vector>
 
 class QEventLoop;
+class QTimer;
 
 namespace forms {
 
@@ -65,11 +67,17 @@ private:
     void load();
     void placeOnScreen();
     void focusFirstControl();
+    void bringBack();
+    void tryToBringBack();
 
     BorderStyle border_;
     // Where the window manager cannot be kept from adding buttons, the window has no
     // frame from it and draws its own title bar and border around the client area.
     QWidget* captionBar_ = nullptr;
+    // The window a modal show keeps this one above; none for a plain show.
+    QPointer<QWidget> modalParent_;
+    QTimer* restoreTimer_ = nullptr;
+    int restoreAttempts_ = 0;
     Form** slot_ = nullptr;
     QEventLoop* modalLoop_ = nullptr;
     bool loaded_ = false;
