@@ -17,6 +17,7 @@ packages=(
     libcanberra-dev libcanberra-pulse sound-theme-freedesktop qt6-translations-l10n
     pulseaudio pulseaudio-utils xsettingsd
     appstream desktop-file-utils dpkg-dev file
+    metacity xfwm4 mutter kwin-x11 wmctrl  # test: the window managers of Debian's desktops, and a close from outside
 )
 if [ "${1:-}" = --render ]; then
     # rsvg-convert draws the SVG sources; convert and montage write JPEG, BMP and the sheet.

@@ -10,6 +10,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
@@ -122,14 +123,7 @@ protected:
         event->accept();
         if (!grab_ || !(event->buttons() & Qt::LeftButton))
             return;
-        QPoint to = grab_->window + (event->globalPosition().toPoint() - grab_->pointer);
-        if (const QScreen* screen = window()->screen()) {
-            const QRect area = screen->availableGeometry();
-            constexpr int reachable = 24;
-            to.setX(std::clamp(to.x(), area.left() - x() - width() + reachable, area.right() - x() - reachable));
-            to.setY(std::clamp(to.y(), area.top() - y(), area.bottom() - y() - reachable));
-        }
-        window()->move(to);
+        window()->move(inReach(grab_->window + (event->globalPosition().toPoint() - grab_->pointer)));
     }
 
     void mouseReleaseEvent(QMouseEvent* event) override
@@ -140,6 +134,21 @@ protected:
 
     // A fixed window has nothing to maximise, and the window's own events are for its client area.
     void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
+
+public:
+    // The nearest place to `to` for the window at which enough of this bar stays on its
+    // screen to be grabbed again.
+    QPoint inReach(QPoint to) const
+    {
+        const QScreen* screen = window()->screen();
+        if (!screen)
+            return to;
+        const QRect area = screen->availableGeometry();
+        constexpr int reachable = 24;
+        to.setX(std::clamp(to.x(), area.left() - x() - width() + reachable, area.right() - x() - reachable));
+        to.setY(std::clamp(to.y(), area.top() - y(), area.bottom() - y() - reachable));
+        return to;
+    }
 
 private:
     struct Grab {
@@ -282,6 +291,25 @@ void Form::showEvent(QShowEvent* event)
     if (!event->spontaneous())
         platform::windowSystem().prepareToMap(*this, captionBar_ != nullptr, modalParent_);
     QWidget::showEvent(event);
+}
+
+void Form::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (!captionBar_ || reachCheck_)
+        return;
+    // Some window managers (kwin, after a fast drag) leave a window where its caption bar
+    // cannot be grabbed; once the move has settled, the window takes it back within reach.
+    reachCheck_ = true;
+    QTimer::singleShot(300, this, [this] {
+        reachCheck_ = false;
+        platform::WindowSystem& system = platform::windowSystem();
+        // The window has no frame from the window manager, so its place is its client area's.
+        const QPoint place = system.placeOf(*this);
+        const QPoint reachable = static_cast<CaptionBar*>(captionBar_)->inReach(place);
+        if (reachable != place && system.placesWindows())
+            move(reachable);
+    });
 }
 
 void Form::changeEvent(QEvent* event)

@@ -11,6 +11,7 @@
 #include <vector>
 
 class QEventLoop;
+class QMoveEvent;
 class QTimer;
 
 namespace forms {
@@ -59,6 +60,7 @@ public:
 protected:
     virtual void Form_Load() {}
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -78,6 +80,7 @@ private:
     QPointer<QWidget> modalParent_;
     QTimer* restoreTimer_ = nullptr;
     int restoreAttempts_ = 0;
+    bool reachCheck_ = false;
     Form** slot_ = nullptr;
     QEventLoop* modalLoop_ = nullptr;
     bool loaded_ = false;

@@ -30,6 +30,10 @@ public:
     // places every window and moving one from the program does nothing.
     virtual bool placesWindows() const = 0;
 
+    // Where the window's client area stands on the screen as the window system has it:
+    // what Qt knows may lag behind the window manager's moves.
+    virtual QPoint placeOf(const QWidget& window) const { return window.geometry().topLeft(); }
+
     // Whether the window is minimised as the window manager sees it, which may be ahead of
     // what Qt has been told.
     virtual bool isMinimised(const QWidget& window) const;

@@ -105,14 +105,20 @@ public:
         const auto id = static_cast<xcb_window_t>(window.winId());
         if (QWindow* handle = window.windowHandle())
             handle->setTransientParent(parent ? parent->windowHandle() : nullptr);
-        // Qt writes WM_TRANSIENT_FOR only for dialog, tool and splash windows; these are
-        // normal windows, which keep the design's frame and buttons.
+        // Qt writes WM_TRANSIENT_FOR only for dialog, tool and splash windows, and takes it
+        // away from any other as it maps it; these are normal windows, which keep the
+        // design's frame and buttons. So it is written once Qt's show is over, and the
+        // window manager, which follows the property, puts the window above its parent.
         if (parent) {
-            const auto parentId = static_cast<xcb_window_t>(parent->winId());
-            xcb_change_property(x, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
-                                &parentId);
-        } else {
-            xcb_delete_property(x, id, XCB_ATOM_WM_TRANSIENT_FOR);
+            QTimer::singleShot(0, &window, [window = QPointer<QWidget>(&window), parent = QPointer<QWidget>(parent)] {
+                xcb_connection_t* const x = connection();
+                if (!x || !window || !parent || !window->internalWinId() || !parent->internalWinId())
+                    return;
+                const auto parentId = static_cast<xcb_window_t>(parent->internalWinId());
+                xcb_change_property(x, XCB_PROP_MODE_REPLACE, static_cast<xcb_window_t>(window->internalWinId()),
+                                    XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &parentId);
+                xcb_flush(x);
+            });
         }
         if (ownFrame)
             askForNoDecorations(x, id);
@@ -120,6 +126,19 @@ public:
     }
 
     bool placesWindows() const override { return true; }
+
+    QPoint placeOf(const QWidget& window) const override
+    {
+        xcb_connection_t* const x = connection();
+        if (!x || !window.internalWinId())
+            return WindowSystem::placeOf(window);
+        XcbReply<xcb_translate_coordinates_reply_t> at(
+            xcb_translate_coordinates_reply(
+                x, xcb_translate_coordinates(x, static_cast<xcb_window_t>(window.internalWinId()), rootOf(x), 0, 0),
+                nullptr),
+            &std::free);
+        return at ? QPoint(at->dst_x, at->dst_y) : WindowSystem::placeOf(window);
+    }
 
     bool isMinimised(const QWidget& window) const override
     {
