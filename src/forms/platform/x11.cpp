@@ -90,8 +90,8 @@ public:
     // and some window managers never activate one.
     bool drawsOwnFrames() const override { return true; }
 
-    // Not Qt::FramelessWindowHint: with it Qt also marks the window as an override
-    // (_KDE_NET_WM_WINDOW_TYPE_OVERRIDE), which kwin takes for "no taskbar, no focus".
+    // Not Qt::FramelessWindowHint: with it Qt also gives the window kwin's own type
+    // _KDE_NET_WM_WINDOW_TYPE_OVERRIDE, which asks kwin for more than no frame.
     Qt::WindowFlags noButtonsFlags() const override
     {
         return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
