@@ -18,6 +18,7 @@ packages=(
     pulseaudio pulseaudio-utils xsettingsd
     appstream desktop-file-utils dpkg-dev file
     metacity xfwm4 mutter kwin-x11 wmctrl  # test: the window managers of Debian's desktops, and a close from outside
+    weston xwayland qt6-wayland  # test: the game as a native Wayland client (never a dependency of the package)
 )
 if [ "${1:-}" = --render ]; then
     # rsvg-convert draws the SVG sources; convert and montage write JPEG, BMP and the sheet.

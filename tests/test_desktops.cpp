@@ -72,14 +72,28 @@ private:
         window<frmJoc>("game");
         window<frmPreguntesRespostes>("quiz");
         window<frmMoviment>("victory");
+        QWidget* active = QApplication::activeWindow();
+        tell(QStringLiteral("active"), active ? active->windowTitle() : QStringLiteral("none"));
+        QWidget* focus = QApplication::focusWidget();
+        tell(QStringLiteral("focus"), focus ? QLatin1String(focus->metaObject()->className()) : QStringLiteral("none"));
         if (auto* cover = testing::loadedWindow<frmportada>()) {
             if (auto* bar = cover->findChild<QWidget*>(QStringLiteral("captionBar")))
                 tell(QStringLiteral("caption"), rect(onScreen(bar)));
             tell(QStringLiteral("picture"), rect(onScreen(cover->Picture1)));
             tell(QStringLiteral("cover"), rect(cover->frameGeometry()));
+            tell(QStringLiteral("picture-in-cover"),
+                 rect(QRect(cover->Picture1->mapTo(cover, QPoint(0, 0)), cover->Picture1->size())));
+            const bool ownCaption = cover->findChild<QWidget*>(QStringLiteral("captionBar")) &&
+                                    cover->frameGeometry().size() == cover->size();
+            tell(QStringLiteral("own-caption"), ownCaption ? QStringLiteral("yes") : QStringLiteral("no"));
             auto* outline = cover->findChild<QWidget*>(QStringLiteral("dragOutline"));
             tell(QStringLiteral("outline"),
                  outline && outline->isVisible() ? rect(outline->geometry()) : QStringLiteral("none"));
+        }
+        if (auto* quiz = testing::loadedWindow<frmPreguntesRespostes>()) {
+            auto* joc = testing::loadedWindow<frmJoc>();
+            const bool aboveGame = joc && quiz->windowHandle()->transientParent() == joc->windowHandle();
+            tell(QStringLiteral("quiz-parent"), aboveGame ? QStringLiteral("game") : QStringLiteral("other"));
         }
         if (auto* joc = testing::loadedWindow<frmJoc>()) {
             tell(QStringLiteral("throw"), rect(onScreen(joc->cmdLlençarDau)));
@@ -199,6 +213,19 @@ void screenshot(const char* what)
                                             QLatin1String(what))});
 }
 
+// Where weston has the window of that title, and the drag icon, from its scene graph.
+QRect westonView(const QString& what)
+{
+    const QString graph = run(QStringLiteral("weston-debug"), {QStringLiteral("scene-graph")});
+    const QRegularExpression view(QRegularExpression::escape(what) +
+                                  QStringLiteral("[^\n]*\n\\s*position: \\((-?\\d+), (-?\\d+)\\) -> \\((-?\\d+), (-?\\d+)\\)"));
+    const QRegularExpressionMatch m = view.match(graph);
+    if (!m.hasMatch())
+        return {};
+    return QRect(QPoint(m.captured(1).toInt(), m.captured(2).toInt()),
+                 QPoint(m.captured(3).toInt() - 1, m.captured(4).toInt() - 1));
+}
+
 // The game in a child, and what it has said so far.
 class Game {
 public:
@@ -313,8 +340,72 @@ class TestDesktops : public QObject {
 private slots:
     void initTestCase()
     {
+        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+            return;
         if (QGuiApplication::platformName() != QLatin1String("xcb") || wm().isEmpty())
-            QSKIP("needs a window manager on a private X server (run-under-wm.sh)");
+            QSKIP("needs a window manager on a private X server (run-under-wm.sh), or a compositor "
+                  "(run-under-wayland.sh)");
+    }
+
+    void init()
+    {
+        const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+        if (wayland != QByteArray(QTest::currentTestFunction()).startsWith("onWayland"))
+            QSKIP(wayland ? "a check of the X window managers" : "a check of the Wayland compositors");
+    }
+
+    // A native Wayland client: the cover has its own caption and no frame or buttons from
+    // Qt's decoration, the quiz has the game window for parent, and (where weston's scene
+    // graph tells where things are) the drag's outline follows the pointer past the
+    // cover's edge at pointer minus grab, hollow, and goes at the release.
+    void onWaylandTheWindowsAreAsDesigned()
+    {
+        Game game{QStringLiteral("5")};
+        QVERIFY2(!game.waitForWindow("cover").isEmpty(), game.output().constData());
+        QVERIFY(waitFor([&] { return game["own-caption"] == QLatin1String("yes"); }));
+        const bool weston = qEnvironmentVariable("GARBIVOLTA_COMPOSITOR") == QLatin1String("weston");
+        if (weston) {
+            const QString title = QStringLiteral("top-level window '%1'").arg(QStringLiteral("Què saps d'Orvalleda?"));
+            QVERIFY(waitFor([&] { return !westonView(title).isEmpty(); }));
+            const QRect cover = westonView(title);
+            // Exactly the window's own size: no decoration added around it.
+            QCOMPARE(cover.size(), rectOf(game["cover"]).size());
+            screenshot("wayland-cover");
+            const QRect picture = rectOf(game["picture-in-cover"]).translated(cover.topLeft());
+            const QPoint grab = picture.topLeft() + QPoint(40, 60);
+            pointerTo({10, 10}); // weston takes the first move for the pointer's entry
+            pointerTo(grab);
+            QTest::qWait(100);
+            xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+            const QPoint beyond(cover.right() + 60 + picture.width(), grab.y());
+            for (const QPoint& to : {grab + QPoint(30, 0), beyond}) {
+                QTest::qWait(100);
+                pointerTo(to);
+            }
+            QVERIFY2(waitFor([&] { return westonView(QStringLiteral("pointer drag icon")) ==
+                                          QRect(beyond - QPoint(40, 60), picture.size()); }, 3000),
+                     qPrintable(rect(westonView(QStringLiteral("pointer drag icon")))));
+            screenshot("wayland-outline");
+            xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+            QVERIFY(waitFor([&] { return westonView(QStringLiteral("pointer drag icon")).isEmpty(); }, 3000));
+            QCOMPARE(rectOf(game["picture-in-cover"]), picture.translated(-cover.topLeft()));
+            // weston leaves the keyboard nowhere after a drag that nobody took, until the
+            // player clicks a window: here the cover's empty right part.
+            clickAt(QPoint(cover.right() - 40, cover.center().y()));
+        }
+        QVERIFY2(waitFor([&] { return game["active"] == QStringLiteral("Què saps d'Orvalleda?"); }),
+                 qPrintable(game["active"]));
+        xdotool({QStringLiteral("key"), QStringLiteral("alt+a")});
+        QVERIFY2(waitFor([&] { return game.window("cover").isEmpty() && !game.window("game").isEmpty(); }),
+                 game.output().constData());
+        QVERIFY2(waitFor([&] { return game["active"].startsWith(QLatin1String("GARBIVOLTA")); }), qPrintable(game["active"]));
+        // The die has the keyboard first (the lowest tab index); the throw button comes next.
+        xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
+        QVERIFY2(waitFor([&] { return game["focus"].endsWith(QLatin1String("CommandButton")); }), qPrintable(game["focus"]));
+        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        QVERIFY2(!game.waitForWindow("quiz").isEmpty(), game.output().right(600).constData());
+        QCOMPARE(game["quiz-parent"], QStringLiteral("game"));
+        screenshot("wayland-quiz");
     }
 
     // The cover as the window manager has it: no frame, no buttons, a normal window in the
