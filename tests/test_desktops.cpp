@@ -299,11 +299,28 @@ void clickAt(QPoint p)
     xdotool({QStringLiteral("click"), QStringLiteral("1")});
 }
 
+// The throw button, once the window manager has done placing and framing the game
+// window: it may move it a moment after the map.
+QPoint throwButton(Game& game)
+{
+    QString last;
+    QElapsedTimer still;
+    still.start();
+    waitFor([&] {
+        if (game["throw"] != last) {
+            last = game["throw"];
+            still.restart();
+        }
+        return !last.isEmpty() && still.elapsed() > 300;
+    });
+    return rectOf(last).center();
+}
+
 // Throws once and waits for the token to land.
 bool throwDie(Game& game)
 {
     const QString before = game["square"];
-    clickAt(rectOf(game["throw"]).center());
+    clickAt(throwButton(game));
     return waitFor([&] { return game["square"] != before && game["rolling"] == QLatin1String("no"); });
 }
 
@@ -561,11 +578,22 @@ private slots:
         QVERIFY(waitFor([&] { return viewable(joc) && activeWindow() == idOf(joc); }));
         QVERIFY(idsIn(xprop(joc, "WM_TRANSIENT_FOR")).isEmpty());
 
-        clickAt(rectOf(game["throw"]).center());
+        clickAt(throwButton(game));
         const QString quiz = game.waitForWindow("quiz");
-        QVERIFY2(!quiz.isEmpty(), game.output().constData());
+        QVERIFY2(!quiz.isEmpty(), game.output().right(400).constData());
         checkKeptAbove(game, quiz);
         screenshot("quiz");
+        // Minimised, the quiz leaves the game window blocked: a click on that brings the quiz
+        // back (some window managers refuse to minimise a window kept above another, or
+        // take the game window down with it; then the click finds the quiz already there).
+        xdotool({QStringLiteral("windowminimize"), quiz});
+        QTest::qWait(500);
+        if (viewable(joc))
+            clickAt(throwButton(game));
+        else
+            xdotool({QStringLiteral("windowactivate"), joc});
+        QVERIFY2(waitFor([&] { return viewable(quiz) && activeWindow() == idOf(quiz); }),
+                 qPrintable(xprop(quiz, "WM_STATE") + rootProperty("_NET_ACTIVE_WINDOW")));
         xdotool({QStringLiteral("windowclose"), quiz});
         QVERIFY(waitFor([&] { return game.window("quiz").isEmpty() && activeWindow() == idOf(joc); }));
         QCOMPARE(game["square"], QStringLiteral("6"));
@@ -574,7 +602,7 @@ private slots:
             QVERIFY(throwDie(game));
             QCOMPARE(game["square"], QString::fromLatin1(square));
         }
-        clickAt(rectOf(game["throw"]).center());
+        clickAt(throwButton(game));
         const QString victory = game.waitForWindow("victory");
         QVERIFY2(!victory.isEmpty(), game.output().constData());
         checkKeptAbove(game, victory);

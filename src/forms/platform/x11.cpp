@@ -2,6 +2,7 @@
 #include "forms/platform/windowsystem.h"
 
 #include <QAbstractNativeEventFilter>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QPointer>
@@ -48,13 +49,19 @@ xcb_window_t rootOf(xcb_connection_t* connection)
 // A window another program destroys (xdotool windowclose, a broken window manager)
 // is one the desktop has closed: the window gets the close a desktop would send, once
 // the event has been handled, so it ends as its design says a close does.
-class DestroyWatch : public QAbstractNativeEventFilter {
+class WindowSystemWatch : public QAbstractNativeEventFilter {
 public:
+    explicit WindowSystemWatch(WindowSystem& system) : system_(system) {}
+
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override
     {
         if (type != "xcb_generic_event_t")
             return false;
         const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) == XCB_BUTTON_PRESS)
+            reached(static_cast<const xcb_button_press_event_t*>(message)->event);
+        if ((event->response_type & 0x7f) == XCB_FOCUS_IN)
+            reached(static_cast<const xcb_focus_in_event_t*>(message)->event);
         if ((event->response_type & 0x7f) != XCB_DESTROY_NOTIFY)
             return false;
         const auto* destroyed = static_cast<const xcb_destroy_notify_event_t*>(message);
@@ -71,15 +78,33 @@ public:
         });
         return false;
     }
+
+private:
+    // Qt drops a press on a window that a modal one blocks, and the keyboard the window
+    // manager gives it on a click, so it never learns that the player wants the modal one
+    // back; where that one is minimised, the press or the focus brings it.
+    void reached(xcb_window_t id)
+    {
+        QWidget* widget = QWidget::find(static_cast<WId>(id));
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!widget || !modal || widget->window() == modal || !system_.isMinimised(*modal))
+            return;
+        QTimer::singleShot(0, modal, [this, modal = QPointer<QWidget>(modal)] {
+            if (modal)
+                system_.restore(*modal);
+        });
+    }
+
+    WindowSystem& system_;
 };
 
 class X11 : public WindowSystem {
 public:
-    X11() { QCoreApplication::instance()->installNativeEventFilter(&destroyWatch_); }
+    X11() { QCoreApplication::instance()->installNativeEventFilter(&watch_); }
     ~X11() override
     {
         if (QCoreApplication::instance())
-            QCoreApplication::instance()->removeNativeEventFilter(&destroyWatch_);
+            QCoreApplication::instance()->removeNativeEventFilter(&watch_);
     }
 
     // Window managers on X honour the hints for a title with no buttons unevenly: openbox,
@@ -223,7 +248,7 @@ private:
         xcb_change_property(x, XCB_PROP_MODE_REPLACE, id, motif, motif, 32, hints.size(), hints.data());
     }
 
-    DestroyWatch destroyWatch_;
+    WindowSystemWatch watch_{*this};
 };
 
 } // namespace
