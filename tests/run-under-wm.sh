@@ -21,36 +21,10 @@ for tool in Xvfb dbus-daemon xprop "${wm[0]}"; do
     command -v "$tool" >/dev/null || { echo "run-under-wm: $tool is missing (scripts/install-deps.sh installs it)" >&2; exit 1; }
 done
 
-pids=()
-work=$(mktemp -d)
-cleanup() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    for pid in "${pids[@]}"; do wait "$pid" 2>/dev/null || true; done
-    rm -rf "$work"
-}
-trap cleanup EXIT
-
-mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-pids+=($!)
-read -r display <"$work/display"
-export DISPLAY=":$display"
-
-# The window manager's helpers and the program talk to this bus only, never the caller's.
-dbus-daemon --session --nofork --nopidfile --print-address=4 4>"$work/bus" >/dev/null 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do
-    [ -s "$work/bus" ] && break
-    kill -0 "${pids[-1]}" 2>/dev/null || { echo "run-under-wm: the D-Bus session did not start" >&2; exit 1; }
-    sleep 0.05
-done
-DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$work/bus")
-export DBUS_SESSION_BUS_ADDRESS
-
-mkdir -m 700 "$work/runtime"
-export XDG_RUNTIME_DIR="$work/runtime"
+me=run-under-wm
+# shellcheck source=private-session.sh
+. "$(dirname "$0")/private-session.sh"
 # X11 only: the window manager (kwin is a Qt program too) and the test both on this X server.
-unset WAYLAND_DISPLAY WAYLAND_SOCKET
 export QT_QPA_PLATFORM=xcb
 QT_QPA_PLATFORM=xcb "${wm[@]}" >"$work/wm.log" 2>&1 &
 pids+=($!)

@@ -319,13 +319,6 @@ void Form::changeEvent(QEvent* event)
     if (event->type() == QEvent::WindowStateChange && border_ == BorderStyle::FixedSingleNoControlBox &&
         (windowState() & Qt::WindowMinimized))
         bringBack();
-    // A click on a window that a minimised modal one blocks brings that one back: the
-    // player has no other way to the window that waits for an answer.
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
-        auto* modal = dynamic_cast<Form*>(QApplication::activeModalWidget());
-        if (modal && modal != this && platform::windowSystem().isMinimised(*modal))
-            modal->bringBack();
-    }
     QWidget::changeEvent(event);
 }
 
