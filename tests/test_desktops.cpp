@@ -205,12 +205,14 @@ void screenshot(const char* what)
     const QString folder = qEnvironmentVariable("GARBIVOLTA_SHOTS");
     if (folder.isEmpty())
         return;
+    const QString desktop = qEnvironmentVariableIsSet("GARBIVOLTA_COMPOSITOR")
+                                ? qEnvironmentVariable("GARBIVOLTA_COMPOSITOR") + QLatin1String("-wayland")
+                                : qEnvironmentVariable("GARBIVOLTA_WINDOW_MANAGER");
     QDir().mkpath(folder);
     QTest::qWait(500); // a compositing window manager paints a moment after the map
     run(QStringLiteral("import"),
         {QStringLiteral("-window"), QStringLiteral("root"),
-         QStringLiteral("%1/%2-%3.png").arg(folder, qEnvironmentVariable("GARBIVOLTA_WINDOW_MANAGER"),
-                                            QLatin1String(what))});
+         QStringLiteral("%1/%2-%3.png").arg(folder, desktop, QLatin1String(what))});
 }
 
 // Where weston has the window of that title, and the drag icon, from its scene graph.
@@ -380,6 +382,8 @@ private slots:
         Game game{QStringLiteral("5")};
         QVERIFY2(!game.waitForWindow("cover").isEmpty(), game.output().constData());
         QVERIFY(waitFor([&] { return game["own-caption"] == QLatin1String("yes"); }));
+        QVERIFY(waitFor([&] { return game["active"] == QStringLiteral("Què saps d'Orvalleda?"); }));
+        screenshot("cover");
         const bool weston = qEnvironmentVariable("GARBIVOLTA_COMPOSITOR") == QLatin1String("weston");
         if (weston) {
             const QString title = QStringLiteral("top-level window '%1'").arg(QStringLiteral("Què saps d'Orvalleda?"));
@@ -387,7 +391,6 @@ private slots:
             const QRect cover = westonView(title);
             // Exactly the window's own size: no decoration added around it.
             QCOMPARE(cover.size(), rectOf(game["cover"]).size());
-            screenshot("wayland-cover");
             const QRect picture = rectOf(game["picture-in-cover"]).translated(cover.topLeft());
             const QPoint grab = picture.topLeft() + QPoint(40, 60);
             pointerTo({10, 10}); // weston takes the first move for the pointer's entry
@@ -402,7 +405,7 @@ private slots:
             QVERIFY2(waitFor([&] { return westonView(QStringLiteral("pointer drag icon")) ==
                                           QRect(beyond - QPoint(40, 60), picture.size()); }, 3000),
                      qPrintable(rect(westonView(QStringLiteral("pointer drag icon")))));
-            screenshot("wayland-outline");
+            screenshot("outline");
             xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
             QVERIFY(waitFor([&] { return westonView(QStringLiteral("pointer drag icon")).isEmpty(); }, 3000));
             QCOMPARE(rectOf(game["picture-in-cover"]), picture.translated(-cover.topLeft()));
@@ -422,7 +425,7 @@ private slots:
         xdotool({QStringLiteral("key"), QStringLiteral("Return")});
         QVERIFY2(!game.waitForWindow("quiz").isEmpty(), game.output().right(600).constData());
         QCOMPARE(game["quiz-parent"], QStringLiteral("game"));
-        screenshot("wayland-quiz");
+        screenshot("quiz");
     }
 
     // The cover as the window manager has it: no frame, no buttons, a normal window in the

@@ -20,11 +20,7 @@
 #include <qdrawutil.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdint>
-#include <cstdlib>
 #include <optional>
-#include <string_view>
 
 namespace forms {
 
