@@ -42,6 +42,8 @@ test_packages=(
     pulseaudio pulseaudio-utils xsettingsd
     appstream desktop-file-utils lintian reuse
     libglib2.0-bin gsettings-desktop-schemas  # a settings suite compiles a schema of its own
+    metacity xfwm4 mutter kwin-x11 wmctrl  # the window managers of Debian's desktops, and a close from outside
+    weston xwayland qt6-wayland  # the game as a native Wayland client (never a dependency of the package)
     orca speech-dispatcher speech-dispatcher-espeak-ng  # a real screen reader listening to a game
 )
 # rsvg-convert draws the SVG sources; convert and montage write JPEG, BMP and the sheet.

@@ -8,7 +8,8 @@
 # the end of its own parent.
 #   run-under-xvfb.sh [--wm NAME] COMMAND [ARGUMENT...]
 # The window manager is openbox unless --wm or GARBIVOLTA_TEST_WM names another:
-# metacity, xfwm4, a command line of one that sets _NET_SUPPORTING_WM_CHECK, or none.
+# metacity, xfwm4, mutter, kwin, a command line of one that sets _NET_SUPPORTING_WM_CHECK,
+# or none.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/support/desktop.sh"

@@ -277,14 +277,16 @@ int platformByRealInput()
              const QString motif = xprop(*cover(), "_MOTIF_WM_HINTS");
              const QString allowed = xprop(*cover(), "_NET_WM_ALLOWED_ACTIONS");
              std::printf("cover: %s\ncover: %s\n", qPrintable(motif), qPrintable(allowed));
-             if (motif.endsWith(QLatin1String("= 0x3, 0x4, 0xa, 0x0, 0x0")))
-                 say("cover: asks for border and title, move only");
+             if (motif.endsWith(QLatin1String("= 0x3, 0x4, 0x0, 0x0, 0x0")))
+                 say("cover: asks for no decorations, move only");
              if (!allowed.contains(QLatin1String("MAXIMIZE")) && !allowed.contains(QLatin1String("RESIZE")))
                  say("cover: cannot be maximised or resized");
-             // Moving is what it may still do, so an empty answer proves nothing.
-             if (allowed.contains(QLatin1String("_NET_WM_ACTION_MOVE")) && !allowed.contains(QLatin1String("CLOSE")) &&
-                 !allowed.contains(QLatin1String("MINIMIZE")) && !allowed.contains(QLatin1String("MAXIMIZE")))
-                 say("cover: allows no close, minimise or maximise");
+             // An ordinary window, which the taskbar and Alt+Tab list: not a splash screen.
+             const QString type = xprop(*cover(), "_NET_WM_WINDOW_TYPE");
+             const QString state = xprop(*cover(), "_NET_WM_STATE");
+             std::printf("cover: %s\ncover: %s\n", qPrintable(type), qPrintable(state));
+             if (type.endsWith(QLatin1String("_NET_WM_WINDOW_TYPE_NORMAL")) && !state.contains(QLatin1String("SKIP")))
+                 say("cover: an ordinary window, listed in the taskbar");
              xdotool({QStringLiteral("windowminimize"), QString::number(cover()->winId())});
              return true;
          }},
@@ -584,9 +586,9 @@ private slots:
     {
         QTest::addColumn<QByteArray>("line");
         const std::pair<const char*, const char*> checks[] = {
-            {"border and title asked for, move only", "cover: asks for border and title, move only"},
+            {"no decorations asked for, move only", "cover: asks for no decorations, move only"},
             {"neither maximised nor resized", "cover: cannot be maximised or resized"},
-            {"no close, minimise or maximise allowed", "cover: allows no close, minimise or maximise"},
+            {"an ordinary window, in the taskbar", "cover: an ordinary window, listed in the taskbar"},
             {"title bar right on the client area", "cover: its title bar stands right on the client area"},
             {"title bar as wide as the client area", "cover: its title bar is as wide as the client area"},
             {"client area as designed", "cover: its client area is the design's size"},

@@ -3,12 +3,11 @@
 #include "forms/desktopsettings.h"
 
 #include "forms/childprocess.h"
+#include "forms/platform/windowsystem.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QtEndian>
-
-#include <xcb/xcb.h>
 
 // GIO names a member `signals`, which Qt defines as a keyword.
 #undef signals
@@ -21,39 +20,6 @@
 namespace forms {
 
 namespace {
-
-template <class T> using XcbReply = std::unique_ptr<T, decltype(&std::free)>;
-
-xcb_atom_t atom(xcb_connection_t* connection, const QByteArray& name)
-{
-    XcbReply<xcb_intern_atom_reply_t> reply(
-        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, name.size(), name.constData()), nullptr),
-        &std::free);
-    return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-}
-
-// The settings manager's property, as it stands; empty when there is no manager.
-QByteArray xsettingsProperty(xcb_connection_t* connection, int screen)
-{
-    const xcb_atom_t selection = atom(connection, "_XSETTINGS_S" + QByteArray::number(screen));
-    const xcb_atom_t property = atom(connection, "_XSETTINGS_SETTINGS");
-    if (selection == XCB_ATOM_NONE || property == XCB_ATOM_NONE)
-        return {};
-    XcbReply<xcb_get_selection_owner_reply_t> owner(
-        xcb_get_selection_owner_reply(connection, xcb_get_selection_owner(connection, selection), nullptr),
-        &std::free);
-    if (!owner || owner->owner == XCB_WINDOW_NONE)
-        return {};
-    XcbReply<xcb_get_property_reply_t> value(
-        xcb_get_property_reply(connection,
-                               xcb_get_property(connection, 0, owner->owner, property, property, 0, 1 << 20),
-                               nullptr),
-        &std::free);
-    if (!value || value->format != 8)
-        return {};
-    return QByteArray(static_cast<const char*>(xcb_get_property_value(value.get())),
-                      xcb_get_property_value_length(value.get()));
-}
 
 // Walks the XSETTINGS format: a byte order, a serial, a count, then typed, named values,
 // each field padded to four bytes. Stops quietly at anything malformed.
@@ -183,10 +149,9 @@ std::optional<DesktopSoundSettings> gsettingsSoundSettings()
 // Whether the X settings manager publishes the sound settings; they are read into `settings`.
 bool xsettingsSoundSettings(DesktopSoundSettings& settings)
 {
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    if (!x11 || !x11->connection())
+    if (!qGuiApp)
         return false;
-    const QByteArray data = xsettingsProperty(x11->connection(), 0);
+    const QByteArray data = platform::windowSystem().xsettings();
     return data.size() >= 12 && XSettingsReader(data).read(settings);
 }
 

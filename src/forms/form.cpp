@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "forms/form.h"
 
+#include "forms/platform/windowsystem.h"
 #include "forms/services.h"
 #include "forms/timer.h"
 
@@ -10,20 +11,17 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QMoveEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
+#include <QTimer>
+#include <QWindow>
 #include <qdrawutil.h>
 
-#include <xcb/xcb.h>
-
 #include <algorithm>
-#include <array>
-#include <cstdint>
-#include <cstdlib>
 #include <optional>
-#include <string_view>
 
 namespace forms {
 
@@ -39,62 +37,34 @@ std::vector<Form*>& liveWindows()
 // return at once, so only the start-up run may end it.
 bool mainLoopRunning = false;
 
-// Window managers on X honour the hints for a title with no buttons unevenly: openbox,
-// for one, keeps close and minimise for every normal window whatever it is told. A splash
-// window is one they leave unframed, with no buttons, and still let move, so on X the
-// window takes that type and draws its title bar and border itself.
 bool drawsOwnFrame(BorderStyle border)
 {
-    return border == BorderStyle::FixedSingleNoControlBox && QGuiApplication::platformName() == QLatin1String("xcb");
+    return border == BorderStyle::FixedSingleNoControlBox && platform::windowSystem().drawsOwnFrames();
 }
 
 Qt::WindowFlags flagsFor(BorderStyle border)
 {
     switch (border) {
     case BorderStyle::FixedSingleNoControlBox:
-        return Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        return platform::windowSystem().noButtonsFlags();
     case BorderStyle::Sizable:
         break;
     }
     return Qt::Window;
 }
 
-xcb_atom_t internAtom(xcb_connection_t* connection, std::string_view name)
+// The window a modal one stays above: the one the player was using, else the last of
+// ours still on the screen. None when nothing of ours is shown yet (the cover at start):
+// a window kept above a hidden one would be hidden from the taskbar with it.
+QWidget* modalParentFor(const Form& form)
 {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(name.size()), name.data()), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-}
-
-// Writes the standard Motif hints that ask for a frame with a title and no window menu
-// or buttons, movable only. Qt cannot say this: for a title with no buttons it writes
-// "move and resize" and no decorations at all, and window managers then draw every
-// button. Where the window draws its own frame it also takes the splash type, written
-// here: with Qt::SplashScreen, Qt runs pending events inside show() when no event loop
-// runs yet, and a handler could then unload the window while it is being shown. Needs
-// the native window; does nothing off X.
-void askForTitleOnly(QWidget& window, bool unframed)
-{
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
-        return;
-    xcb_connection_t* connection = x11->connection();
-    const auto id = static_cast<xcb_window_t>(window.winId());
-    if (const xcb_atom_t motif = internAtom(connection, "_MOTIF_WM_HINTS")) {
-        enum : std::uint32_t { hintFunctions = 1, hintDecorations = 2 };
-        enum : std::uint32_t { functionMove = 4 };
-        enum : std::uint32_t { decorationBorder = 2, decorationTitle = 8 };
-        // flags, functions, decorations, input mode, status
-        const std::array<std::uint32_t, 5> hints{hintFunctions | hintDecorations, functionMove,
-                                                 decorationBorder | decorationTitle, 0, 0};
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, motif, motif, 32, hints.size(), hints.data());
-    }
-    const xcb_atom_t type = internAtom(connection, "_NET_WM_WINDOW_TYPE");
-    const xcb_atom_t splash = internAtom(connection, "_NET_WM_WINDOW_TYPE_SPLASH");
-    if (unframed && type && splash)
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, type, XCB_ATOM_ATOM, 32, 1, &splash);
+    if (QWidget* active = QApplication::activeWindow(); active && active != &form && active->isVisible())
+        return active;
+    const auto& windows = liveWindows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it)
+        if (*it != &form && (*it)->isVisible())
+            return *it;
+    return nullptr;
 }
 
 // The frame the window draws for itself, in pixels: a raised edge all round and a
@@ -132,17 +102,25 @@ protected:
     void mousePressEvent(QMouseEvent* event) override
     {
         event->accept();
-        // Not the window manager's move: openbox moves a splash window, metacity and xfwm4
-        // refuse to, and all of them let the window move itself.
-        if (event->button() == Qt::LeftButton)
-            grab_ = event->globalPosition().toPoint() - window()->pos();
+        if (event->button() != Qt::LeftButton)
+            return;
+        // The window system's own move: it knows where the window is while it moves, and
+        // keeps the pointer, so the caption stays under it and on the screen.
+        QWindow* handle = window()->windowHandle();
+        if (handle && handle->startSystemMove())
+            return;
+        grab_ = Grab{event->globalPosition().toPoint(), window()->pos()};
     }
 
+    // Where the window system has no move of its own, the window moves itself, by the
+    // pointer's way since the press from where it stood then (its position as Qt knows
+    // it lags behind a fast drag), and never so far that none of the caption can be grabbed.
     void mouseMoveEvent(QMouseEvent* event) override
     {
         event->accept();
-        if (grab_ && (event->buttons() & Qt::LeftButton))
-            window()->move(event->globalPosition().toPoint() - *grab_);
+        if (!grab_ || !(event->buttons() & Qt::LeftButton))
+            return;
+        window()->move(inReach(grab_->window + (event->globalPosition().toPoint() - grab_->pointer)));
     }
 
     void mouseReleaseEvent(QMouseEvent* event) override
@@ -154,8 +132,27 @@ protected:
     // A fixed window has nothing to maximise, and the window's own events are for its client area.
     void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
 
+public:
+    // The nearest place to `to` for the window at which enough of this bar stays on its
+    // screen to be grabbed again.
+    QPoint inReach(QPoint to) const
+    {
+        const QScreen* screen = window()->screen();
+        if (!screen)
+            return to;
+        const QRect area = screen->availableGeometry();
+        constexpr int reachable = 24;
+        to.setX(std::clamp(to.x(), area.left() - x() - width() + reachable, area.right() - x() - reachable));
+        to.setY(std::clamp(to.y(), area.top() - y(), area.bottom() - y() - reachable));
+        return to;
+    }
+
 private:
-    std::optional<QPoint> grab_;
+    struct Grab {
+        QPoint pointer;
+        QPoint window;
+    };
+    std::optional<Grab> grab_;
 };
 
 } // namespace
@@ -220,6 +217,7 @@ void Form::Show(int style)
     setWindowModality(Qt::ApplicationModal);
     placeOnScreen();
     const QPointer<QWidget> behind = QApplication::activeWindow();
+    modalParent_ = modalParentFor(*this);
     QEventLoop loop;
     modalLoop_ = &loop;
     show();
@@ -287,22 +285,37 @@ void Form::showEvent(QShowEvent* event)
 {
     // The native window exists now and is not yet mapped, so the window manager
     // reads these hints as it frames the window.
-    if (border_ == BorderStyle::FixedSingleNoControlBox && !event->spontaneous())
-        askForTitleOnly(*this, captionBar_ != nullptr);
+    if (!event->spontaneous())
+        platform::windowSystem().prepareToMap(*this, captionBar_ != nullptr, modalParent_);
     QWidget::showEvent(event);
+}
+
+void Form::moveEvent(QMoveEvent* event)
+{
+    QWidget::moveEvent(event);
+    if (!captionBar_ || reachCheck_)
+        return;
+    // Some window managers (kwin, after a fast drag) leave a window where its caption bar
+    // cannot be grabbed; once the move has settled, the window takes it back within reach.
+    reachCheck_ = true;
+    QTimer::singleShot(300, this, [this] {
+        reachCheck_ = false;
+        platform::WindowSystem& system = platform::windowSystem();
+        // The window has no frame from the window manager, so its place is its client area's.
+        const QPoint place = system.placeOf(*this);
+        const QPoint reachable = static_cast<CaptionBar*>(captionBar_)->inReach(place);
+        if (reachable != place && system.placesWindows())
+            move(reachable);
+    });
 }
 
 void Form::changeEvent(QEvent* event)
 {
     if (captionBar_ && (event->type() == QEvent::ActivationChange || event->type() == QEvent::WindowTitleChange))
         captionBar_->update();
-    // A window with no minimise button cannot be minimised; if the desktop does it
-    // anyway (a key, a taskbar), the window comes straight back rather than leave
-    // nothing on the screen.
     if (event->type() == QEvent::WindowStateChange && border_ == BorderStyle::FixedSingleNoControlBox &&
         (windowState() & Qt::WindowMinimized))
-        QMetaObject::invokeMethod(this, [this] { setWindowState(windowState() & ~Qt::WindowMinimized); },
-                                  Qt::QueuedConnection);
+        bringBack();
     QWidget::changeEvent(event);
 }
 
@@ -334,8 +347,42 @@ void Form::paintEvent(QPaintEvent* event)
     painter.drawRect(edge.adjusted(0, 0, -1, -1));
 }
 
+// A window with no minimise button cannot be minimised; if the desktop does it anyway (a
+// key, a taskbar, another program), the window comes straight back with the keyboard,
+// rather than leave nothing on the screen. Window managers may take a while to finish a
+// minimise, or take several in a row, so it keeps asking until the window is back and
+// active, for a bounded while.
+void Form::bringBack()
+{
+    if (!restoreTimer_) {
+        restoreTimer_ = new QTimer(this);
+        restoreTimer_->setInterval(100);
+        connect(restoreTimer_, &QTimer::timeout, this, &Form::tryToBringBack);
+    }
+    restoreAttempts_ = 0;
+    restoreTimer_->start();
+    // Not from inside the state change that told of the minimise: the first try once it is handled.
+    QMetaObject::invokeMethod(this, &Form::tryToBringBack, Qt::QueuedConnection);
+}
+
+void Form::tryToBringBack()
+{
+    platform::WindowSystem& system = platform::windowSystem();
+    const bool minimised = system.isMinimised(*this) || (windowState() & Qt::WindowMinimized);
+    if (unloaded_ || !isVisible() || (!minimised && isActiveWindow()) || ++restoreAttempts_ > 50) {
+        restoreTimer_->stop();
+        return;
+    }
+    if (minimised)
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    system.restore(*this);
+}
+
 void Form::placeOnScreen()
 {
+    // Where the compositor places every window, the program's place would be ignored.
+    if (!platform::windowSystem().placesWindows())
+        return;
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)
         return;

@@ -4,6 +4,7 @@
 
 #include "forms/units.h"
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
@@ -11,6 +12,8 @@
 #include <vector>
 
 class QEventLoop;
+class QMoveEvent;
+class QTimer;
 
 namespace forms {
 
@@ -58,6 +61,7 @@ public:
 protected:
     virtual void Form_Load() {}
     void showEvent(QShowEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     void changeEvent(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
@@ -66,11 +70,18 @@ private:
     void load();
     void placeOnScreen();
     void focusFirstControl();
+    void bringBack();
+    void tryToBringBack();
 
     BorderStyle border_;
     // Where the window manager cannot be kept from adding buttons, the window has no
     // frame from it and draws its own title bar and border around the client area.
     QWidget* captionBar_ = nullptr;
+    // The window a modal show keeps this one above; none for a plain show.
+    QPointer<QWidget> modalParent_;
+    QTimer* restoreTimer_ = nullptr;
+    int restoreAttempts_ = 0;
+    bool reachCheck_ = false;
     Form** slot_ = nullptr;
     QEventLoop* modalLoop_ = nullptr;
     bool loaded_ = false;

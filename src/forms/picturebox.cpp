@@ -3,9 +3,13 @@
 #include "forms/picturebox.h"
 
 #include "forms/picture.h"
+#include "forms/platform/windowsystem.h"
 
+#include <QDrag>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QRegion>
 
 #include <utility>
@@ -14,10 +18,23 @@ namespace forms {
 
 namespace {
 
-// The frame that follows the pointer while a box is dragged. It is a window of its
-// own, so that it can follow the pointer anywhere on the screen, and only its line
-// is there: the screen shows through inside it, and it takes no input. The line is
-// black outside and white inside, so that it shows on any background.
+constexpr int outlineWidth = 2;
+
+// The line of a dragged box's outline, black outside and white inside, so that it shows
+// on any background; nothing is painted inside it.
+void paintOutline(QPainter& painter, const QRect& frame)
+{
+    const QRect inside = frame.adjusted(outlineWidth, outlineWidth, -outlineWidth, -outlineWidth);
+    for (const QRect& strip : QRegion(frame).subtracted(QRegion(inside)))
+        painter.fillRect(strip, Qt::white);
+    painter.setPen(QPen(Qt::black, 0));
+    painter.drawRect(frame.adjusted(0, 0, -1, -1));
+}
+
+// The frame that follows the pointer while a box is dragged, where the program may place
+// windows (X11). It is a window of its own, so that it can follow the pointer anywhere
+// on the screen, and only its line is there: the screen shows through inside it, and it
+// takes no input.
 class DragOutline : public QWidget {
 public:
     explicit DragOutline(QWidget* window)
@@ -33,21 +50,40 @@ public:
 protected:
     void resizeEvent(QResizeEvent*) override
     {
-        const QRect inside = rect().adjusted(lineWidth, lineWidth, -lineWidth, -lineWidth);
+        const QRect inside = rect().adjusted(outlineWidth, outlineWidth, -outlineWidth, -outlineWidth);
         setMask(QRegion(rect()).subtracted(QRegion(inside)));
     }
 
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.fillRect(rect(), Qt::white);
-        painter.setPen(QPen(Qt::black, 0));
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+        paintOutline(painter, rect());
     }
-
-private:
-    static constexpr int lineWidth = 2;
 };
+
+// Where a program cannot place a window (Wayland: the compositor places every one, and
+// a window that asks to move stays put), an outline window could not follow the pointer,
+// and an overlay inside the window could not pass its edges. The one picture a compositor
+// moves with the pointer anywhere on the screen is a drag's icon, so there the outline is
+// the picture of a drag that carries nothing: no window takes its drop, which lands nowhere.
+void dragOutlinePicture(QWidget& box, QPoint grab)
+{
+    const qreal ratio = box.devicePixelRatioF();
+    QPixmap picture(box.size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::transparent);
+    {
+        QPainter painter(&picture);
+        paintOutline(painter, box.rect());
+    }
+    auto* drag = new QDrag(&box);
+    drag->setObjectName(QStringLiteral("dragOutline"));
+    drag->setMimeData(new QMimeData);
+    drag->setPixmap(picture);
+    drag->setHotSpot(grab);
+    drag->exec(Qt::MoveAction); // returns when the button is released
+    drag->deleteLater();
+}
 
 } // namespace
 
@@ -134,6 +170,13 @@ void PictureBox::mouseMoveEvent(QMouseEvent* event)
 {
     if (!pressed_ || dragMode_ != DragMode::Automatic)
         return;
+    if (!platform::windowSystem().placesWindows()) {
+        // The release ends the drag inside exec, and never reaches this box.
+        dragOutlinePicture(*this, grab_);
+        pressed_ = false;
+        secondPress_ = false;
+        return;
+    }
     if (!outline_)
         outline_ = new DragOutline(window());
     outline_->setGeometry(QRect(event->globalPosition().toPoint() - grab_, size()));

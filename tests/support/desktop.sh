@@ -9,7 +9,7 @@
 #   desktop_begin             the scratch directory and the traps that end it all
 #   desktop_bus               a private D-Bus session bus
 #   desktop_x                 a private Xvfb
-#   desktop_wm NAME           a window manager (openbox, metacity, xfwm4, a command, none)
+#   desktop_wm NAME           a window manager (openbox, metacity, xfwm4, mutter, kwin, a command, none)
 #   desktop_run COMMAND...    the test program; its status is the runner's
 
 # Seconds a server is given to come up: far more than a loaded machine needs, far less
@@ -134,10 +134,16 @@ desktop_wm() {
     local command
     case $1 in
         none) return 0 ;;
-        metacity) command=(metacity --replace) ;;
-        xfwm4) command=(xfwm4 --compositor=off) ;;
+        # The window managers of Debian's desktops, each as its desktop starts it, less the
+        # session manager and the compositing that a private X server has no use for.
+        metacity) command=(metacity --replace --sm-disable --no-composite) ;;
+        xfwm4) command=(xfwm4 --replace --compositor=off --sm-client-disable) ;;
+        mutter) command=(mutter --x11 --replace --sm-disable) ;;
+        kwin) command=(kwin_x11 --replace) ;;
         *) read -r -a command <<<"$1" ;;
     esac
+    # The suites that compare desktops read which one they are on.
+    export GARBIVOLTA_WINDOW_MANAGER=$1
     command -v "${command[0]}" >/dev/null || desktop_fail "the window manager ${command[0]} is missing"
     command -v xprop >/dev/null || desktop_fail "xprop is missing (scripts/install-deps.sh installs x11-utils)"
     "${command[@]}" >/dev/null 2>&1 &

@@ -1,0 +1,620 @@
+// SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+// The game under a real X window manager (tests/run-under-xvfb.sh --wm names it), seen from
+// outside as the desktop sees it: what the window manager was told (xprop), where windows
+// stand and which one is active, with real X input (xdotool). The game runs in a child
+// with scripted dice and tells where its windows and controls stand; everything else is
+// read from the X server.
+#include "forms/services.h"
+#include "game/frmjoc.h"
+#include "quiz/frmpreguntesrespostes.h"
+#include "screens/frmmoviment.h"
+#include "screens/frmportada.h"
+#include "support/testing.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QHash>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTimer>
+
+#include <cstdio>
+#include <functional>
+#include <optional>
+
+namespace {
+
+// ---- the child: one game with the dice the parent asks for ----
+
+QString rect(const QRect& r)
+{
+    return QStringLiteral("%1 %2 %3 %4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+}
+
+QRect onScreen(const QWidget* w)
+{
+    return {w->mapToGlobal(QPoint(0, 0)), w->size()};
+}
+
+// Says, whenever it changes, which windows are on screen with their X ids and where the
+// controls the parent drives stand on the screen.
+class Reporter : public QObject {
+public:
+    Reporter()
+    {
+        look_.setInterval(20);
+        connect(&look_, &QTimer::timeout, this, &Reporter::report);
+        look_.start();
+    }
+
+private:
+    void tell(const QString& key, const QString& value)
+    {
+        QString& last = said_[key];
+        if (last == value)
+            return;
+        last = value;
+        std::printf("%s %s\n", qPrintable(key), qPrintable(value));
+        std::fflush(stdout);
+    }
+
+    template <class T> void window(const char* name)
+    {
+        T* form = testing::loadedWindow<T>();
+        tell(QStringLiteral("window-%1").arg(QLatin1String(name)),
+             form ? QStringLiteral("0x%1").arg(form->winId(), 0, 16) : QStringLiteral("none"));
+    }
+
+    void report()
+    {
+        window<frmportada>("cover");
+        window<frmJoc>("game");
+        window<frmPreguntesRespostes>("quiz");
+        window<frmMoviment>("victory");
+        QWidget* active = QApplication::activeWindow();
+        tell(QStringLiteral("active"), active ? active->windowTitle() : QStringLiteral("none"));
+        QWidget* focus = QApplication::focusWidget();
+        tell(QStringLiteral("focus"), focus ? QLatin1String(focus->metaObject()->className()) : QStringLiteral("none"));
+        if (auto* cover = testing::loadedWindow<frmportada>()) {
+            if (auto* bar = cover->findChild<QWidget*>(QStringLiteral("captionBar")))
+                tell(QStringLiteral("caption"), rect(onScreen(bar)));
+            tell(QStringLiteral("picture"), rect(onScreen(cover->Picture1)));
+            tell(QStringLiteral("cover"), rect(cover->frameGeometry()));
+            tell(QStringLiteral("picture-in-cover"),
+                 rect(QRect(cover->Picture1->mapTo(cover, QPoint(0, 0)), cover->Picture1->size())));
+            const bool ownCaption = cover->findChild<QWidget*>(QStringLiteral("captionBar")) &&
+                                    cover->frameGeometry().size() == cover->size();
+            tell(QStringLiteral("own-caption"), ownCaption ? QStringLiteral("yes") : QStringLiteral("no"));
+            auto* outline = cover->findChild<QWidget*>(QStringLiteral("dragOutline"));
+            tell(QStringLiteral("outline"),
+                 outline && outline->isVisible() ? rect(outline->geometry()) : QStringLiteral("none"));
+        }
+        if (auto* quiz = testing::loadedWindow<frmPreguntesRespostes>()) {
+            auto* joc = testing::loadedWindow<frmJoc>();
+            const bool aboveGame = joc && quiz->windowHandle()->transientParent() == joc->windowHandle();
+            tell(QStringLiteral("quiz-parent"), aboveGame ? QStringLiteral("game") : QStringLiteral("other"));
+        }
+        if (auto* joc = testing::loadedWindow<frmJoc>()) {
+            tell(QStringLiteral("throw"), rect(onScreen(joc->cmdLlençarDau)));
+            tell(QStringLiteral("square"), QString::number(joc->posicio.value()));
+            tell(QStringLiteral("rolling"), joc->trmDau->Enabled() ? QStringLiteral("yes") : QStringLiteral("no"));
+        }
+    }
+
+    QTimer look_;
+    QHash<QString, QString> said_;
+};
+
+int scriptedGame()
+{
+    testing::ScriptedServices services;
+    services.useRealTimers = true;
+    services.realEnd = true;
+    forms::Runtime runtime{&services};
+    for (const QString& face : qEnvironmentVariable("GARBIVOLTA_FACES").split(QLatin1Char(','), Qt::SkipEmptyParts))
+        for (int tick = 0; tick < frmJoc::RollTicks; ++tick)
+            services.draws.push_back(testing::drawForFace(face.toInt()));
+    Reporter reporter;
+    const int status = forms::run<frmJoc>();
+    std::printf("the program ended with status %d\n", status);
+    return status;
+}
+
+const testing::RegisterScenario scriptedGameScenario("scripted-game", scriptedGame);
+
+// ---- the parent: the desktop's side ----
+
+QString run(const QString& program, const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(program, arguments);
+    if (!tool.waitForFinished(10000)) {
+        tool.kill();
+        tool.waitForFinished();
+    }
+    return QString::fromLocal8Bit(tool.readAllStandardOutput()).trimmed();
+}
+
+QString xprop(const QString& window, const char* property)
+{
+    return run(QStringLiteral("xprop"), {QStringLiteral("-id"), window, QString::fromLatin1(property)});
+}
+
+QString rootProperty(const char* property)
+{
+    return run(QStringLiteral("xprop"), {QStringLiteral("-root"), QString::fromLatin1(property)});
+}
+
+void xdotool(const QStringList& arguments)
+{
+    run(QStringLiteral("xdotool"), arguments);
+}
+
+// X ids as the X tools print them, in one spelling (xprop drops no zeros, xdotool is decimal).
+quint64 idOf(const QString& text)
+{
+    bool ok = false;
+    const quint64 id = text.startsWith(QLatin1String("0x")) ? text.mid(2).toULongLong(&ok, 16) : text.toULongLong(&ok);
+    return ok ? id : 0;
+}
+
+QList<quint64> idsIn(const QString& text)
+{
+    QList<quint64> ids;
+    for (const QRegularExpressionMatch& m : QRegularExpression(QStringLiteral("0x[0-9a-f]+")).globalMatch(text))
+        ids.append(idOf(m.captured()));
+    return ids;
+}
+
+quint64 activeWindow()
+{
+    const QList<quint64> ids = idsIn(rootProperty("_NET_ACTIVE_WINDOW"));
+    return ids.isEmpty() ? 0 : ids.first();
+}
+
+bool viewable(const QString& window)
+{
+    return run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}).contains(QLatin1String("IsViewable")) &&
+           xprop(window, "WM_STATE").contains(QLatin1String("Normal"));
+}
+
+QRect rectOf(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char(' '));
+    if (parts.size() != 4)
+        return {};
+    return {parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt()};
+}
+
+bool waitFor(const std::function<bool()>& condition, int ms = 10000)
+{
+    QElapsedTimer since;
+    since.start();
+    while (!condition()) {
+        if (since.elapsed() > ms)
+            return false;
+        QTest::qWait(30);
+    }
+    return true;
+}
+
+// Where the screenshots for a person to look at go, when one asks for them.
+void screenshot(const char* what)
+{
+    const QString folder = qEnvironmentVariable("GARBIVOLTA_SHOTS");
+    if (folder.isEmpty())
+        return;
+    const QString desktop = qEnvironmentVariableIsSet("GARBIVOLTA_COMPOSITOR")
+                                ? qEnvironmentVariable("GARBIVOLTA_COMPOSITOR") + QLatin1String("-wayland")
+                                : qEnvironmentVariable("GARBIVOLTA_WINDOW_MANAGER");
+    QDir().mkpath(folder);
+    QTest::qWait(500); // a compositing window manager paints a moment after the map
+    run(QStringLiteral("import"),
+        {QStringLiteral("-window"), QStringLiteral("root"),
+         QStringLiteral("%1/%2-%3.png").arg(folder, desktop, QLatin1String(what))});
+}
+
+// Where weston has the window of that title, and the drag icon, from its scene graph.
+QRect westonView(const QString& what)
+{
+    const QString graph = run(QStringLiteral("weston-debug"), {QStringLiteral("scene-graph")});
+    const QRegularExpression view(QRegularExpression::escape(what) +
+                                  QStringLiteral("[^\n]*\n\\s*position: \\((-?\\d+), (-?\\d+)\\) -> \\((-?\\d+), (-?\\d+)\\)"));
+    const QRegularExpressionMatch m = view.match(graph);
+    if (!m.hasMatch())
+        return {};
+    return QRect(QPoint(m.captured(1).toInt(), m.captured(2).toInt()),
+                 QPoint(m.captured(3).toInt() - 1, m.captured(4).toInt() - 1));
+}
+
+// The game in a child, and what it has said so far.
+class Game {
+public:
+    explicit Game(const QString& faces)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("GARBIVOLTA_TEST_SCENARIO"), QStringLiteral("scripted-game"));
+        environment.insert(QStringLiteral("GARBIVOLTA_FACES"), faces);
+        child_.setProcessEnvironment(environment);
+        child_.setProcessChannelMode(QProcess::MergedChannels);
+        QObject::connect(&child_, &QProcess::readyRead, [this] { read(); });
+        child_.start(QCoreApplication::applicationFilePath(), {});
+    }
+    ~Game()
+    {
+        if (child_.state() != QProcess::NotRunning) {
+            child_.kill();
+            child_.waitForFinished();
+        }
+    }
+
+    QString operator[](const char* key) const { return said_.value(QString::fromLatin1(key)); }
+    QString window(const char* name) const
+    {
+        const QString id = (*this)[qPrintable(QStringLiteral("window-%1").arg(QLatin1String(name)))];
+        return id == QLatin1String("none") ? QString() : id;
+    }
+    QString waitForWindow(const char* name)
+    {
+        waitFor([&] { return !window(name).isEmpty(); });
+        return window(name);
+    }
+    std::optional<int> exitStatus()
+    {
+        if (!child_.waitForFinished(15000))
+            return std::nullopt;
+        read();
+        return child_.exitStatus() == QProcess::NormalExit ? std::optional<int>(child_.exitCode()) : std::nullopt;
+    }
+    const QByteArray& output() const { return output_; }
+
+private:
+    void read()
+    {
+        const QByteArray more = child_.readAll();
+        output_ += more;
+        pending_ += more;
+        int end;
+        while ((end = pending_.indexOf('\n')) >= 0) {
+            const QString line = QString::fromLocal8Bit(pending_.left(end));
+            pending_.remove(0, end + 1);
+            const int space = line.indexOf(QLatin1Char(' '));
+            if (space > 0)
+                said_.insert(line.left(space), line.mid(space + 1));
+        }
+    }
+
+    QProcess child_;
+    QByteArray output_, pending_;
+    QHash<QString, QString> said_;
+};
+
+void pointerTo(QPoint p)
+{
+    xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
+}
+
+void clickAt(QPoint p)
+{
+    pointerTo(p);
+    xdotool({QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// The throw button, once the window manager has done placing and framing the game
+// window: it may move it a moment after the map.
+QPoint throwButton(Game& game)
+{
+    QString last;
+    QElapsedTimer still;
+    still.start();
+    waitFor([&] {
+        if (game["throw"] != last) {
+            last = game["throw"];
+            still.restart();
+        }
+        return !last.isEmpty() && still.elapsed() > 300;
+    });
+    return rectOf(last).center();
+}
+
+// Throws once and waits for the token to land.
+bool throwDie(Game& game)
+{
+    const QString before = game["square"];
+    clickAt(throwButton(game));
+    return waitFor([&] { return game["square"] != before && game["rolling"] == QLatin1String("no"); });
+}
+
+QString wm()
+{
+    return qEnvironmentVariable("GARBIVOLTA_WINDOW_MANAGER");
+}
+
+// A modal window is kept above the game window: the window manager knows it for the game
+// window's, and a click on the game window leaves it on top.
+void checkKeptAbove(Game& game, const QString& modal)
+{
+    const QString joc = game.window("game");
+    QVERIFY2(waitFor([&] { return viewable(modal) && activeWindow() == idOf(modal); }), qPrintable(modal));
+    const QList<quint64> parent = idsIn(xprop(modal, "WM_TRANSIENT_FOR"));
+    QVERIFY2(parent == QList<quint64>{idOf(joc)},
+             qPrintable(xprop(modal, "WM_TRANSIENT_FOR") + QLatin1Char('\n') + QString::fromLocal8Bit(game.output())));
+    // A board picture of the game window away from the modal one: the top left corner.
+    const QString where = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), joc});
+    const QRegularExpressionMatch at = QRegularExpression(QStringLiteral("Position: (\\d+),(\\d+)")).match(where);
+    QVERIFY2(at.hasMatch(), qPrintable(where));
+    clickAt(QPoint(at.captured(1).toInt() + 30, at.captured(2).toInt() + 30));
+    QTest::qWait(300);
+    const QList<quint64> stacking = idsIn(rootProperty("_NET_CLIENT_LIST_STACKING"));
+    QVERIFY2(stacking.indexOf(idOf(modal)) > stacking.indexOf(idOf(joc)), qPrintable(rootProperty("_NET_CLIENT_LIST_STACKING")));
+    QVERIFY(viewable(modal));
+}
+
+} // namespace
+
+class TestDesktops : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        if (QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+            return;
+        if (QGuiApplication::platformName() != QLatin1String("xcb") || wm().isEmpty())
+            QSKIP("needs a window manager on a private X server (run-under-xvfb.sh --wm), or a compositor "
+                  "(run-under-wayland.sh)");
+    }
+
+    void init()
+    {
+        const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
+        if (wayland != QByteArray(QTest::currentTestFunction()).startsWith("onWayland"))
+            QSKIP(wayland ? "a check of the X window managers" : "a check of the Wayland compositors");
+    }
+
+    // A native Wayland client: the cover has its own caption and no frame or buttons from
+    // Qt's decoration, the quiz has the game window for parent, and (where weston's scene
+    // graph tells where things are) the drag's outline follows the pointer past the
+    // cover's edge at pointer minus grab, hollow, and goes at the release.
+    void onWaylandTheWindowsAreAsDesigned()
+    {
+        Game game{QStringLiteral("5")};
+        QVERIFY2(!game.waitForWindow("cover").isEmpty(), game.output().constData());
+        QVERIFY(waitFor([&] { return game["own-caption"] == QLatin1String("yes"); }));
+        QVERIFY(waitFor([&] { return game["active"] == QStringLiteral("Què saps d'Orvalleda?"); }));
+        screenshot("cover");
+        const bool weston = qEnvironmentVariable("GARBIVOLTA_COMPOSITOR") == QLatin1String("weston");
+        if (weston) {
+            const QString title = QStringLiteral("top-level window '%1'").arg(QStringLiteral("Què saps d'Orvalleda?"));
+            QVERIFY(waitFor([&] { return !westonView(title).isEmpty(); }));
+            const QRect cover = westonView(title);
+            // Exactly the window's own size: no decoration added around it.
+            QCOMPARE(cover.size(), rectOf(game["cover"]).size());
+            const QRect picture = rectOf(game["picture-in-cover"]).translated(cover.topLeft());
+            const QPoint grab = picture.topLeft() + QPoint(40, 60);
+            pointerTo({10, 10}); // weston takes the first move for the pointer's entry
+            pointerTo(grab);
+            QTest::qWait(100);
+            xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+            const QPoint beyond(cover.right() + 60 + picture.width(), grab.y());
+            for (const QPoint& to : {grab + QPoint(30, 0), beyond}) {
+                QTest::qWait(100);
+                pointerTo(to);
+            }
+            QVERIFY2(waitFor([&] { return westonView(QStringLiteral("pointer drag icon")) ==
+                                          QRect(beyond - QPoint(40, 60), picture.size()); }, 3000),
+                     qPrintable(rect(westonView(QStringLiteral("pointer drag icon")))));
+            screenshot("outline");
+            xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+            QVERIFY(waitFor([&] { return westonView(QStringLiteral("pointer drag icon")).isEmpty(); }, 3000));
+            QCOMPARE(rectOf(game["picture-in-cover"]), picture.translated(-cover.topLeft()));
+            // weston leaves the keyboard nowhere after a drag that nobody took, until the
+            // player clicks a window: here the cover's empty right part.
+            clickAt(QPoint(cover.right() - 40, cover.center().y()));
+        }
+        QVERIFY2(waitFor([&] { return game["active"] == QStringLiteral("Què saps d'Orvalleda?"); }),
+                 qPrintable(game["active"]));
+        xdotool({QStringLiteral("key"), QStringLiteral("alt+a")});
+        QVERIFY2(waitFor([&] { return game.window("cover").isEmpty() && !game.window("game").isEmpty(); }),
+                 game.output().constData());
+        QVERIFY2(waitFor([&] { return game["active"].startsWith(QLatin1String("GARBIVOLTA")); }), qPrintable(game["active"]));
+        // The die has the keyboard first (the lowest tab index); the throw button comes next.
+        xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
+        QVERIFY2(waitFor([&] { return game["focus"].endsWith(QLatin1String("CommandButton")); }), qPrintable(game["focus"]));
+        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        QVERIFY2(!game.waitForWindow("quiz").isEmpty(), game.output().right(600).constData());
+        QCOMPARE(game["quiz-parent"], QStringLiteral("game"));
+        screenshot("quiz");
+    }
+
+    // The cover as the window manager has it: no frame, no buttons, a normal window in the
+    // taskbar, active from the start; its caption moves it and the picture's outline
+    // follows the pointer past its edge.
+    void theCoverIsAnOrdinaryUndecoratedWindow()
+    {
+        Game game{QString()};
+        const QString cover = game.waitForWindow("cover");
+        QVERIFY2(!cover.isEmpty(), game.output().constData());
+        QVERIFY2(waitFor([&] { return activeWindow() == idOf(cover); }), qPrintable(rootProperty("_NET_ACTIVE_WINDOW")));
+        const QString extents = xprop(cover, "_NET_FRAME_EXTENTS");
+        QVERIFY2(!extents.contains(QLatin1Char('=')) || extents.endsWith(QLatin1String("= 0, 0, 0, 0")), qPrintable(extents));
+        QVERIFY(idsIn(rootProperty("_NET_CLIENT_LIST")).contains(idOf(cover)));
+        const QString state = xprop(cover, "_NET_WM_STATE");
+        QVERIFY2(!state.contains(QLatin1String("SKIP")), qPrintable(state));
+        QVERIFY(xprop(cover, "_NET_WM_WINDOW_TYPE").endsWith(QLatin1String("_NET_WM_WINDOW_TYPE_NORMAL")));
+        screenshot("cover");
+
+        // The caption dragged by the pointer, in steps, as a hand does.
+        const QRect caption = rectOf(game["caption"]);
+        const QPoint grip = caption.center();
+        pointerTo(grip);
+        xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+        for (int step = 1; step <= 4; ++step) {
+            QTest::qWait(30);
+            pointerTo(grip - QPoint(15, 10) * step);
+        }
+        QTest::qWait(100);
+        xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+        QVERIFY2(waitFor([&] { return rectOf(game["caption"]).topLeft() == caption.topLeft() - QPoint(60, 40); }, 3000),
+                 qPrintable(game["caption"]));
+        QVERIFY(waitFor([&] { return activeWindow() == idOf(cover); }, 3000));
+
+        // The picture's outline, out past the cover's right edge: it stands where the
+        // pointer is, less where in the picture it was grabbed.
+        const QRect picture = rectOf(game["picture"]);
+        const QPoint grab = picture.center();
+        pointerTo(grab);
+        xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+        const QPoint beyond(rectOf(game["cover"]).right() + 40 + picture.width(), grab.y());
+        for (int x = grab.x(); x < beyond.x(); x += 40)
+            pointerTo({x, grab.y()});
+        pointerTo(beyond);
+        QVERIFY2(waitFor([&] { return rectOf(game["outline"]) == QRect(beyond - (grab - picture.topLeft()), picture.size()); }, 3000),
+                 qPrintable(game["outline"]));
+        xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+        QVERIFY(waitFor([&] { return game["outline"] == QLatin1String("none"); }, 3000));
+        QCOMPARE(rectOf(game["picture"]), picture);
+    }
+
+    // However many minimise requests come, and however fast, the cover ends on the
+    // screen with the keyboard, and its access key then starts the game.
+    void theCoverComesBackFromMinimiseStorms()
+    {
+        Game game{QString()};
+        const QString cover = game.waitForWindow("cover");
+        QVERIFY(waitFor([&] { return activeWindow() == idOf(cover); }));
+        for (int times : {1, 2, 5, 30}) {
+            for (int i = 0; i < times; ++i)
+                xdotool({QStringLiteral("windowminimize"), cover});
+            QVERIFY2(waitFor([&] { return viewable(cover) && activeWindow() == idOf(cover); }),
+                     qPrintable(QStringLiteral("after %1 minimise requests: %2, active %3")
+                                    .arg(times)
+                                    .arg(xprop(cover, "WM_STATE"), rootProperty("_NET_ACTIVE_WINDOW"))));
+        }
+        xdotool({QStringLiteral("key"), QStringLiteral("alt+a")});
+        QVERIFY(waitFor([&] { return game.window("cover").isEmpty() && !game.window("game").isEmpty(); }));
+        xdotool({QStringLiteral("windowclose"), game.window("game")});
+        QCOMPARE(game.exitStatus(), std::optional<int>(0));
+    }
+
+    // Fast caption drags from random places to random places never leave the caption
+    // wholly off the screen once the window has settled.
+    void fastCaptionDragsKeepTheCaptionOnScreen()
+    {
+        Game game{QString()};
+        const QString cover = game.waitForWindow("cover");
+        QVERIFY(waitFor([&] { return activeWindow() == idOf(cover); }));
+        const QRect screen(0, 0, 1280, 900);
+        // Where the caption is, as the X server has the window: the program's own idea
+        // may lag behind the window manager's moves.
+        const QPoint inWindow = rectOf(game["caption"]).topLeft() - rectOf(game["cover"]).topLeft();
+        const QSize size = rectOf(game["caption"]).size();
+        const auto captionAt = [&] {
+            const QString shell = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), cover});
+            const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("X=(-?\\d+)\nY=(-?\\d+)")).match(shell);
+            return QRect(QPoint(m.captured(1).toInt(), m.captured(2).toInt()) + inWindow, size);
+        };
+        QRandomGenerator random(20261218u);
+        for (int drag = 0; drag < 200; ++drag) {
+            // A window manager may take a moment to finish a move; then it is in reach.
+            waitFor([&] { return captionAt().intersects(screen); }, 2000);
+            const QRect caption = captionAt();
+            QVERIFY2(caption.intersects(screen), qPrintable(QStringLiteral("drag %1: caption at %2, %3 as the program has it").arg(drag).arg(rect(caption), game["caption"])));
+            const QRect grippable = caption.intersected(screen).adjusted(2, 2, -2, -2);
+            pointerTo({grippable.left() + int(random.bounded(std::max(1, grippable.width()))),
+                       grippable.top() + int(random.bounded(std::max(1, grippable.height())))});
+            xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+            for (int step = 0; step < 3; ++step)
+                pointerTo({int(random.bounded(1280)), int(random.bounded(900))});
+            xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+            QTest::qWait(int(random.bounded(40)));
+        }
+        QTest::qWait(500);
+        QVERIFY2(captionAt().intersects(screen), qPrintable(rect(captionAt())));
+    }
+
+    // The ways a desktop dismisses the cover: its access key, Enter on its focused button,
+    // the window manager's close (wmctrl -c), another program destroying it. Play starts
+    // after each with no click first; the game window, destroyed in turn, ends the program.
+    void theCoverGoesAndPlayStarts_data()
+    {
+        QTest::addColumn<QStringList>("command");
+        QTest::newRow("Alt+A") << QStringList{QStringLiteral("xdotool"), QStringLiteral("key"), QStringLiteral("alt+a")};
+        QTest::newRow("Enter") << QStringList{QStringLiteral("xdotool"), QStringLiteral("key"), QStringLiteral("Return")};
+        QTest::newRow("close") << QStringList{QStringLiteral("wmctrl"), QStringLiteral("-i"), QStringLiteral("-c"), QStringLiteral("COVER")};
+        QTest::newRow("destroyed") << QStringList{QStringLiteral("xdotool"), QStringLiteral("windowclose"), QStringLiteral("COVER")};
+    }
+    void theCoverGoesAndPlayStarts()
+    {
+        QFETCH(QStringList, command);
+        Game game{QString()};
+        const QString cover = game.waitForWindow("cover");
+        QVERIFY(waitFor([&] { return activeWindow() == idOf(cover); }));
+        command.replaceInStrings(QStringLiteral("COVER"), cover);
+        run(command.takeFirst(), command);
+        const auto playing = [&] { return game.window("cover").isEmpty() && !game.window("game").isEmpty(); };
+        if (!waitFor(playing, 3000) && QByteArray(QTest::currentDataTag()) == "close") {
+            // The cover asks for no close, and a window manager that follows that (kwin)
+            // refuses; the cover must then still be there, with the keyboard.
+            qInfo("%s did not close the cover", qPrintable(wm()));
+            QVERIFY(viewable(cover) && activeWindow() == idOf(cover));
+            xdotool({QStringLiteral("key"), QStringLiteral("alt+a")});
+        }
+        QVERIFY2(waitFor(playing), game.output().constData());
+        const QString joc = game.window("game");
+        QVERIFY(waitFor([&] { return viewable(joc) && activeWindow() == idOf(joc); }));
+        xdotool({QStringLiteral("windowclose"), joc});
+        QCOMPARE(game.exitStatus(), std::optional<int>(0));
+    }
+
+    // The quiz and the victory screen stay above the game window, a click on it
+    // notwithstanding; destroyed by another program, each ends as its close does.
+    void modalWindowsStayAboveTheGame()
+    {
+        // Square 6 asks a question; then 11, 16, 22, 28 ask none, and 32 wins.
+        Game game(QStringLiteral("5,4,4,5,5,3"));
+        const QString cover = game.waitForWindow("cover");
+        QVERIFY(waitFor([&] { return activeWindow() == idOf(cover); }));
+        xdotool({QStringLiteral("key"), QStringLiteral("alt+a")});
+        const QString joc = game.waitForWindow("game");
+        QVERIFY(waitFor([&] { return viewable(joc) && activeWindow() == idOf(joc); }));
+        QVERIFY(idsIn(xprop(joc, "WM_TRANSIENT_FOR")).isEmpty());
+
+        clickAt(throwButton(game));
+        const QString quiz = game.waitForWindow("quiz");
+        QVERIFY2(!quiz.isEmpty(), game.output().right(400).constData());
+        checkKeptAbove(game, quiz);
+        screenshot("quiz");
+        // Minimised, the quiz leaves the game window blocked: a click on that brings the quiz
+        // back (some window managers refuse to minimise a window kept above another, or
+        // take the game window down with it; then the click finds the quiz already there).
+        xdotool({QStringLiteral("windowminimize"), quiz});
+        QTest::qWait(500);
+        if (viewable(joc))
+            clickAt(throwButton(game));
+        else
+            xdotool({QStringLiteral("windowactivate"), joc});
+        QVERIFY2(waitFor([&] { return viewable(quiz) && activeWindow() == idOf(quiz); }),
+                 qPrintable(xprop(quiz, "WM_STATE") + rootProperty("_NET_ACTIVE_WINDOW")));
+        xdotool({QStringLiteral("windowclose"), quiz});
+        QVERIFY(waitFor([&] { return game.window("quiz").isEmpty() && activeWindow() == idOf(joc); }));
+        QCOMPARE(game["square"], QStringLiteral("6"));
+
+        for (const char* square : {"11", "16", "22", "28"}) {
+            QVERIFY(throwDie(game));
+            QCOMPARE(game["square"], QString::fromLatin1(square));
+        }
+        clickAt(throwButton(game));
+        const QString victory = game.waitForWindow("victory");
+        QVERIFY2(!victory.isEmpty(), game.output().constData());
+        checkKeptAbove(game, victory);
+        xdotool({QStringLiteral("windowclose"), victory});
+        QCOMPARE(game.exitStatus(), std::optional<int>(0));
+        QVERIFY(game.output().endsWith("the program ended with status 0\n"));
+    }
+};
+
+GARBIVOLTA_TEST_MAIN(TestDesktops)
+#include "test_desktops.moc"
