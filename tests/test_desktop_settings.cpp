@@ -15,6 +15,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
+#include <QtEndian>
 
 #include <cstdio>
 
@@ -45,12 +46,140 @@ QByteArray schema(const QByteArray& themeType, const QByteArray& themeDefault)
            themeType + "\"><default>" + themeDefault + "</default></key></schema></schemalist>\n";
 }
 
+// An XSETTINGS property as a settings manager writes it, in either byte order: a header,
+// then each setting typed and named, every field padded to four bytes.
+class XSettingsProperty {
+public:
+    explicit XSettingsProperty(bool bigEndian) : bigEndian_(bigEndian)
+    {
+        bytes_.append(char(bigEndian ? 1 : 0)).append(3, '\0');
+        card32(7); // the manager's serial
+        card32(0); // the count, set as settings are added
+    }
+    XSettingsProperty& integer(const QByteArray& name, quint32 value)
+    {
+        head(0, name);
+        card32(value);
+        return *this;
+    }
+    XSettingsProperty& string(const QByteArray& name, const QByteArray& value)
+    {
+        head(1, name);
+        card32(quint32(value.size()));
+        padded(value);
+        return *this;
+    }
+    XSettingsProperty& colour(const QByteArray& name)
+    {
+        head(2, name);
+        bytes_.append(8, '\x7f');
+        return *this;
+    }
+    XSettingsProperty& ofType(quint8 type, const QByteArray& name)
+    {
+        head(type, name);
+        card32(0);
+        return *this;
+    }
+    // Settings the count announces but the property does not hold.
+    XSettingsProperty& announcing(quint32 more)
+    {
+        count_ += more;
+        setCount();
+        return *this;
+    }
+    QByteArray bytes() const { return bytes_; }
+    QByteArray cutAt(qsizetype size) const { return bytes_.left(size); }
+
+private:
+    void head(quint8 type, const QByteArray& name)
+    {
+        bytes_.append(char(type)).append('\0');
+        card16(quint16(name.size()));
+        padded(name);
+        card32(1); // the serial it last changed at
+        ++count_;
+        setCount();
+    }
+    void padded(const QByteArray& field) { bytes_.append(field).append((4 - field.size() % 4) % 4, '\0'); }
+    void card16(quint16 v)
+    {
+        uchar b[2];
+        bigEndian_ ? qToBigEndian(v, b) : qToLittleEndian(v, b);
+        bytes_.append(reinterpret_cast<const char*>(b), 2);
+    }
+    void card32(quint32 v)
+    {
+        uchar b[4];
+        bigEndian_ ? qToBigEndian(v, b) : qToLittleEndian(v, b);
+        bytes_.append(reinterpret_cast<const char*>(b), 4);
+    }
+    void setCount()
+    {
+        uchar* at = reinterpret_cast<uchar*>(bytes_.data()) + 8;
+        bigEndian_ ? qToBigEndian(count_, at) : qToLittleEndian(count_, at);
+    }
+
+    bool bigEndian_;
+    quint32 count_ = 0;
+    QByteArray bytes_;
+};
+
+const QByteArray switchName = "Net/EnableEventSounds";
+const QByteArray themeName = "Net/SoundThemeName";
+
 } // namespace
 
 class TestDesktopSettings : public QObject {
     Q_OBJECT
 
 private slots:
+    void theXSettingsPropertyIsRead_data()
+    {
+        QTest::addColumn<QByteArray>("property");
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<bool>("eventSounds");
+        QTest::addColumn<QString>("theme");
+        for (const bool big : {false, true}) {
+            const char* order = big ? "big-endian" : "little-endian";
+            QTest::addRow("%s: both settings", order)
+                << XSettingsProperty(big).integer(switchName, 0).string(themeName, "oxygen").bytes() << true
+                << false << QStringLiteral("oxygen");
+            QTest::addRow("%s: a colour and other names passed over", order)
+                << XSettingsProperty(big)
+                       .colour("Gtk/ColorPalette")
+                       .string("Net/ThemeName", "Adwaita")
+                       .integer("Net/DoubleClickTime", 400)
+                       .string(themeName, "ocean")
+                       .bytes()
+                << true << true << QStringLiteral("ocean");
+        }
+        const XSettingsProperty both = XSettingsProperty(false).integer(switchName, 0).string(themeName, "oxygen");
+        // After the header's 12 bytes, the switch takes 36; the theme's name runs from 4 bytes on.
+        QTest::newRow("cut inside the theme: the switch before it is kept")
+            << both.cutAt(12 + 36 + 8) << true << false << QString();
+        QTest::newRow("cut inside the switch: nothing") << both.cutAt(12 + 10) << false << true << QString();
+        QTest::newRow("cut inside the header") << both.cutAt(11) << false << true << QString();
+        QTest::newRow("more settings announced than held")
+            << XSettingsProperty(false).integer(switchName, 0).announcing(3).bytes() << true << false << QString();
+        QTest::newRow("an unknown type ends the reading")
+            << XSettingsProperty(false).ofType(9, "Future/Thing").integer(switchName, 0).bytes() << false << true
+            << QString();
+        QTest::newRow("a name longer than the property")
+            << XSettingsProperty(false).string(QByteArray(40, 'x'), "").cutAt(12 + 20) << false << true << QString();
+    }
+    void theXSettingsPropertyIsRead()
+    {
+        QFETCH(QByteArray, property);
+        QFETCH(bool, found);
+        QFETCH(bool, eventSounds);
+        QFETCH(QString, theme);
+        forms::DesktopSoundSettings settings;
+        QCOMPARE(forms::readXSettings(property, settings), found);
+        QCOMPARE(settings.eventSounds, eventSounds);
+        QCOMPARE(settings.theme, theme);
+    }
+
     void whereTheSoundSettingsComeFrom_data()
     {
         QTest::addColumn<QByteArray>("schema");   // empty: none installed

@@ -151,11 +151,15 @@ bool xsettingsSoundSettings(DesktopSoundSettings& settings)
 {
     if (!qGuiApp)
         return false;
-    const QByteArray data = platform::windowSystem().xsettings();
-    return data.size() >= 12 && XSettingsReader(data).read(settings);
+    return readXSettings(platform::windowSystem().xsettings(), settings);
 }
 
 } // namespace
+
+bool readXSettings(const QByteArray& property, DesktopSoundSettings& settings)
+{
+    return property.size() >= 12 && XSettingsReader(property).read(settings);
+}
 
 DesktopSoundSettings desktopSoundSettings()
 {

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace forms {
@@ -22,5 +23,10 @@ struct DesktopSoundSettings {
 // store (dconf) would otherwise leave threads behind in the program that watch it over
 // the session bus.
 DesktopSoundSettings desktopSoundSettings();
+
+// The sound settings held in the bytes of an XSETTINGS property, read over `settings`;
+// whether either was there. Anything malformed ends the reading quietly, keeping what
+// came before it.
+bool readXSettings(const QByteArray& property, DesktopSoundSettings& settings);
 
 } // namespace forms
