@@ -15,7 +15,7 @@ packages=(
     xvfb xauth openbox xdotool x11-utils xclip
     dbus-daemon at-spi2-core python3-pyatspi
     libcanberra-dev libcanberra-pulse sound-theme-freedesktop qt6-translations-l10n
-    pulseaudio pulseaudio-utils xsettingsd
+    pulseaudio pulseaudio-utils xsettingsd libxcb-xkb-dev  # test: libxcb-xkb-dev counts the X bells rung
     appstream desktop-file-utils dpkg-dev file
 )
 if [ "${1:-}" = --render ]; then

@@ -3,6 +3,7 @@
 
 #include "forms/accessible.h"
 #include "forms/eventsound.h"
+#include "forms/firstframe.h"
 #include "forms/integer.h"
 #include "forms/logging.h"
 
@@ -86,7 +87,7 @@ bool SystemServices::soundIsOpen() const
 
 void SystemServices::Beep()
 {
-    // Never waits for the sound server: while it is still being reached, the X bell.
+    // Never waits for the sound server: while it is being reached, is busy or is gone, the X bell.
     if (!sound_ || !sound_->play())
         QApplication::beep();
 }
@@ -110,8 +111,9 @@ void SystemServices::fail(int number, const QString& message)
 
 Runtime::Runtime(Services* services) : previous_(current)
 {
+    // The first window does not need the sound server; until it is reached, the X bell.
     if (!services)
-        systemServices().openSound();
+        afterFirstFrame([] { systemServices().openSound(); });
     current = services ? services : &systemServices();
     if (qApp)
         installCatalanQtTexts();

@@ -76,14 +76,20 @@ int runScenarioIfChild()
     return (*found)();
 }
 
-ChildResult runChild(const char* scenario, int timeoutMs)
+void startChild(QProcess& child, const char* scenario)
 {
-    QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(childVariable), QString::fromLatin1(scenario));
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(), {});
+    child.waitForStarted(10000);
+}
+
+ChildResult runChild(const char* scenario, int timeoutMs)
+{
+    QProcess child;
+    startChild(child, scenario);
     ChildResult result;
     if (!child.waitForStarted(10000))
         return result;

@@ -13,6 +13,8 @@
 #include <functional>
 #include <utility>
 
+class QProcess;
+
 namespace testing {
 
 // Thrown by the scripted services where the real ones would leave the process.
@@ -84,6 +86,8 @@ struct ChildResult {
     QByteArray output; // stdout and stderr together
 };
 ChildResult runChild(const char* scenario, int timeoutMs = 30000);
+// Starts that child and returns at once, for a test that talks to it while it runs.
+void startChild(QProcess& child, const char* scenario);
 
 // Scenarios that run only in a child; each returns the child's exit status.
 using Scenario = std::function<int()>;
