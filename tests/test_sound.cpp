@@ -36,6 +36,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <optional>
+#include <utility>
 #include <unistd.h>
 
 namespace {
@@ -97,6 +98,41 @@ int rollsOnRequest()
     return 3;
 }
 const testing::RegisterScenario rollsOnRequestScenario("rolls-on-request", rollsOnRequest);
+
+// Whether the process has loaded libcanberra's sound server backend, which it does when
+// it connects.
+bool soundBackendLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libcanberra-pulse");
+}
+
+// Child: the program's own start, reporting whether the sound server has been reached
+// when the cover paints its first frame, and again once the connection is made.
+int soundAtFirstFrame()
+{
+    forms::installMessageHandler();
+    forms::Runtime runtime;
+    struct FirstPaint : QObject {
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && watched->isWidgetType() && !std::exchange(seen, true))
+                std::printf("at the first paint %d\n", soundBackendLoaded() ? 1 : 0);
+            return false;
+        }
+        bool seen = false;
+    } firstPaint;
+    qApp->installEventFilter(&firstPaint);
+    // After the run time's own work for the first frame, which was asked for first.
+    forms::afterFirstFrame([] {
+        const bool open = static_cast<forms::SystemServices&>(forms::Runtime::services()).soundIsOpen();
+        std::printf("after it %d %d\n", open ? 1 : 0, soundBackendLoaded() ? 1 : 0);
+        std::fflush(nullptr);
+        std::_Exit(0);
+    });
+    return forms::run<frmJoc>();
+}
+const testing::RegisterScenario soundAtFirstFrameScenario("sound-at-first-frame", soundAtFirstFrame);
 
 // A private PulseAudio with a null sink, reached through its own runtime directory.
 class SoundServer {
@@ -549,6 +585,15 @@ private slots:
         QCOMPARE(child.output, QByteArray());
         QCOMPARE(child.exitCode, 0);
         QVERIFY(!child.crashed);
+    }
+
+    // The cover's first frame does not wait for the sound server: it is reached afterwards.
+    void theSoundServerIsReachedAfterTheFirstFrame()
+    {
+        SoundServer server;
+        QVERIFY2(server.ready(), "pulseaudio did not start");
+        const testing::ChildResult child = testing::runChild("sound-at-first-frame");
+        QCOMPARE(child.output, QByteArray("at the first paint 0\nafter it 1 1\n"));
     }
 
     // Every play comes from the server's cache: the sound file is opened once a run.

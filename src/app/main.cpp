@@ -13,9 +13,12 @@ int main(int argc, char* argv[])
     forms::Application application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("garbivolta"));
     QApplication::setDesktopFileName(QStringLiteral("cat.orvalleda.garbivolta"));
+    // Title bars and window lists draw the window's own icon small; Qt sends every size the
+    // icon holds to the X server with every window, so it holds only these. The large
+    // icons are the desktop's, installed in the icon theme.
     QIcon icon;
-    icon.addFile(QStringLiteral(":/icons/garbivolta-48.png"));
-    icon.addFile(QStringLiteral(":/icons/garbivolta-256.png"));
+    for (const int size : {16, 32, 48})
+        icon.addFile(QStringLiteral(":/icons/garbivolta-%1.png").arg(size), QSize(size, size));
     QApplication::setWindowIcon(icon);
     forms::Runtime runtime;
     return forms::run<frmJoc>();
