@@ -32,6 +32,7 @@ void runPending()
 // Watches the application for the first paint of a window.
 class FirstPaint : public QObject {
 public:
+    using QObject::QObject;
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Paint && watched->isWidgetType() && static_cast<QWidget*>(watched)->isWindow()) {
@@ -57,7 +58,7 @@ void afterFirstFrame(std::function<void()> work)
     }
     pending().push_back(std::move(work));
     if (pending().size() == 1)
-        qApp->installEventFilter(new FirstPaint);
+        qApp->installEventFilter(new FirstPaint(qApp));
 }
 
 bool firstFrameShown()
