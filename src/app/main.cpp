@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "forms/desktop.h"
+#include "forms/firstframe.h"
 #include "forms/form.h"
 #include "forms/services.h"
 #include "game/frmjoc.h"
 
 #include <QIcon>
+#include <QPixmap>
 
 int main(int argc, char* argv[])
 {
@@ -14,12 +16,16 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QStringLiteral("garbivolta"));
     QApplication::setDesktopFileName(QStringLiteral("cat.orvalleda.garbivolta"));
     // Title bars and window lists draw the window's own icon small; Qt sends every size the
-    // icon holds to the X server with every window, so it holds only these. The large
-    // icons are the desktop's, installed in the icon theme.
-    QIcon icon;
-    for (const int size : {16, 32, 48})
-        icon.addFile(QStringLiteral(":/icons/garbivolta-%1.png").arg(size), QSize(size, size));
-    QApplication::setWindowIcon(icon);
+    // icon holds to the X server with every window, so it holds only these (the large ones
+    // are the icon theme's). Set once the cover is on the screen: reading even a PNG loads
+    // every picture plugin Qt has, to ask each whether it reads PNG, which the cover's
+    // first frame need not wait for; the window manager takes the icon when it comes.
+    forms::afterFirstFrame([] {
+        QIcon icon;
+        for (const int size : {16, 32, 48})
+            icon.addPixmap(QPixmap(QStringLiteral(":/icons/garbivolta-%1.png").arg(size), "PNG"));
+        QApplication::setWindowIcon(icon);
+    });
     forms::Runtime runtime;
     return forms::run<frmJoc>();
 }
