@@ -58,9 +58,10 @@ int oneRoll()
 }
 const testing::RegisterScenario oneRollScenario("one-roll", oneRoll);
 
-// Child: the program's own start, then a roll for each "roll" line on its input (from
-// square 17, so that no quiz opens), each answered by "rolled" once its ten ticks are done; "ready" once the sound server has
-// been tried, after the first frame.
+// Child: the program's own start, "ready" and whether the sound server took the
+// connection once it has been tried after the first frame, then a roll for each "roll"
+// line on its input (from square 17, so that no quiz opens), each answered by "rolled"
+// once its ten ticks are done.
 int rollsOnRequest()
 {
     forms::installMessageHandler();
@@ -326,8 +327,8 @@ public:
     ~PrivateTheme()
     {
         close(inotify_);
-        qputenv("XDG_DATA_DIRS", previousDirs_);
-        qputenv("XDG_DATA_HOME", previousHome_);
+        restore("XDG_DATA_DIRS", previousDirs_);
+        restore("XDG_DATA_HOME", previousHome_);
     }
     bool watched() const { return QFileInfo::exists(bell_) && watch_ >= 0; }
     // How many times the file has been opened since the watch began.
@@ -342,6 +343,14 @@ public:
     }
 
 private:
+    static void restore(const char* name, const QByteArray& value)
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+
     QTemporaryDir dataDir_;
     QString bell_;
     QByteArray previousDirs_, previousHome_;
@@ -702,9 +711,8 @@ private slots:
         std::optional<SoundServer> server;
         server.emplace();
         QVERIFY2(server->ready(), "pulseaudio did not start");
-        std::optional<SinkInputs> plays;
-        plays.emplace();
-        QVERIFY(plays->started());
+        SinkInputs plays;
+        QVERIFY(plays.started());
         SilentSocket silentSocket;
         Trouble trouble{server, silentSocket, {}};
         beforeStart(trouble);
@@ -719,22 +727,18 @@ private slots:
         QVERIFY2(focused(game), "the game window did not get the keyboard focus");
         xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), game, QStringLiteral("40"),
                  QStringLiteral("140")});
-        // Until the program has tried the server, a beep is the bell: let it try first.
-        QTest::qWait(500);
         const auto roll = [&] {
             bells.take();
-            if (plays)
-                plays->take();
+            plays.take();
             xdotool({QStringLiteral("click"), QStringLiteral("1")});
         };
         roll();
+        // Each beep goes to one or the other: the bell until the server has been reached.
         const int first =
-            settledCount([&] { return bells.take() + (plays ? plays->take() : 0); }, frmJoc::RollTicks);
+            settledCount([&] { return bells.take() + plays.take(); }, frmJoc::RollTicks);
         QCOMPARE(first, frmJoc::RollTicks);
         closeQuizIfOpen();
         afterFirstRoll(trouble);
-        if (!server || !server->ready())
-            plays.reset();
         roll();
         const int rung = settledCount([&] { return bells.take(); }, bellsAtLeast);
         QVERIFY2(rung >= bellsAtLeast && rung <= frmJoc::RollTicks, qPrintable(QStringLiteral("%1 bells").arg(rung)));
