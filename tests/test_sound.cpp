@@ -41,6 +41,18 @@
 
 namespace {
 
+// Waits, with a bound, until the program has tried the sound server, which it does once
+// the first frame is on the screen (until then a beep is the X bell); whether it took the
+// connection.
+bool soundTried()
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!forms::firstFrameShown() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return static_cast<forms::SystemServices&>(forms::Runtime::services()).soundIsOpen();
+}
+
 // Child: the program's own start (message handler, real services with the event sound
 // loaded), one roll by the button, then a quiet exit once its beeps have had time to sound.
 int oneRoll()
@@ -48,6 +60,7 @@ int oneRoll()
     forms::installMessageHandler();
     forms::Runtime runtime;
     frmJoc& joc = testing::startGame();
+    soundTried();
     QTimer::singleShot(50, &joc, [&joc] { QTest::mouseClick(joc.cmdLlençarDau, Qt::LeftButton); });
     QTimer::singleShot(700, [] {
         std::fflush(nullptr);
@@ -67,12 +80,7 @@ int rollsOnRequest()
     forms::installMessageHandler();
     forms::Runtime runtime;
     frmJoc& joc = testing::startGame();
-    QElapsedTimer waited;
-    waited.start();
-    while (!forms::firstFrameShown() && waited.elapsed() < 10000)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-    const bool open = static_cast<forms::SystemServices&>(forms::Runtime::services()).soundIsOpen();
-    std::printf("ready %d\n", open ? 1 : 0);
+    std::printf("ready %d\n", soundTried() ? 1 : 0);
     std::fflush(stdout);
     QTimer rollEnd;
     rollEnd.setInterval(5);
