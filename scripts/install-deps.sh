@@ -24,7 +24,7 @@ build_packages=(
     cmake ninja-build g++ make pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev libvulkan-dev libxcb1-dev
     libcanberra-dev qt6-translations-l10n
-    libx11-dev  # XKBlib, with which a sound suite counts the X bells
+    libxcb-xkb-dev  # XKB, with which a sound suite counts the X bells
     libxcb-damage0-dev  # the benchmarks see from outside when a window is drawn
     libglib2.0-dev  # GIO's GSettings, where GNOME keeps the sound settings
 )

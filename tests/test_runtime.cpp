@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QPointer>
 #include <QProcess>
+#include <QResource>
 #include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
@@ -159,6 +160,12 @@ private slots:
 
         QMessageBox box(QMessageBox::Critical, QStringLiteral("GARBIVOLTA"), QString(), QMessageBox::Ok);
         QCOMPARE(box.button(QMessageBox::Ok)->text().remove(QLatin1Char('&')), QStringLiteral("D'acord"));
+
+        // Stored as it is, Qt reads the translation where the program holds it; compressed,
+        // it would unpack a copy on the heap.
+        const QResource translation(QStringLiteral(":/translations/qtbase_ca.qm"));
+        QVERIFY(translation.isValid());
+        QCOMPARE(translation.compressionAlgorithm(), QResource::NoCompression);
     }
 
     void modalShowReturnsOnlyAfterUnload()

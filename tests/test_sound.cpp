@@ -1,29 +1,59 @@
 // SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 // SPDX-License-Identifier: GPL-2.0-or-later
 // The beep is the desktop's event sound played through a real sound server: one roll
-// plays it ten times and is heard, unless the desktop has event sounds switched off;
-// with no server the game rings the X bell instead and prints nothing. Never both.
+// plays it ten times and is heard, unless the desktop has event sounds switched off, and
+// the sound file is read once however many rolls there are. With no server, or one that
+// dies, stops or never answers, a roll rings the X bell ten times and never both, the sound comes back
+// through a server that returns, and closing the game is never held up by the server.
 #include "forms/desktopsettings.h"
+#include "forms/eventsound.h"
+#include "forms/firstframe.h"
 #include "game/frmjoc.h"
 #include "support/game.h"
 #include "support/soundserver.h"
 #include "support/testing.h"
 
+#include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTimer>
 
-#include <X11/XKBlib.h>
+#include <xcb/xcb.h>
+// xkb.h names a member `explicit`, which C++ reserves (Qt includes it the same way).
+#define explicit explicit_
+#include <xcb/xkb.h>
+#undef explicit
 
+#include <sys/inotify.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
+#include <utility>
+#include <unistd.h>
 
 namespace {
+
+// Waits, with a bound, until the program has tried the sound server, which it does once
+// the first frame is on the screen (until then a beep is the X bell); whether it took the
+// connection.
+bool soundTried()
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!forms::firstFrameShown() && waited.elapsed() < 10000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return static_cast<forms::SystemServices&>(forms::Runtime::services()).soundIsOpen();
+}
 
 // Child: the program's own start (message handler, real services with the event sound
 // loaded), one roll by the button, then a quiet exit once its beeps have had time to sound.
@@ -31,10 +61,10 @@ int oneRoll()
 {
     forms::installMessageHandler();
     forms::Runtime runtime;
+    frmJoc& joc = testing::startGame();
     // Beeps while the connection is still being made are rightly dropped, and a loaded
     // machine may take longer to make it than the roll takes to start.
-    static_cast<void>(dynamic_cast<forms::SystemServices&>(forms::Runtime::services()).soundIsOpen());
-    frmJoc& joc = testing::startGame();
+    soundTried();
     QTimer::singleShot(50, &joc, [&joc] {
         QTest::mouseClick(joc.cmdLlençarDau, Qt::LeftButton);
         QTimer::singleShot(700, [] {
@@ -48,6 +78,79 @@ int oneRoll()
 const testing::RegisterScenario oneRollScenario("one-roll", oneRoll);
 
 using testing::SoundServer;
+
+// Child: the program's own start, "ready" and whether the sound server took the
+// connection once it has been tried after the first frame, then a roll for each "roll"
+// line on its input (from square 17, so that no quiz opens), each answered by "rolled"
+// once its ten ticks are done.
+int rollsOnRequest()
+{
+    forms::installMessageHandler();
+    forms::Runtime runtime;
+    frmJoc& joc = testing::startGame();
+    std::printf("ready %d\n", soundTried() ? 1 : 0);
+    std::fflush(stdout);
+    QTimer rollEnd;
+    rollEnd.setInterval(5);
+    QObject::connect(&rollEnd, &QTimer::timeout, [&] {
+        if (joc.trmDau->Enabled())
+            return;
+        rollEnd.stop();
+        std::printf("rolled\n");
+        std::fflush(stdout);
+    });
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [&] {
+        char line[64] = {};
+        if (!std::fgets(line, sizeof line, stdin) || std::strcmp(line, "quit\n") == 0) {
+            std::fflush(nullptr);
+            std::_Exit(0);
+        }
+        // From square 17 every throw lands between two question squares, short of the last.
+        joc.posicio = 17;
+        QTest::mouseClick(joc.cmdLlençarDau, Qt::LeftButton);
+        rollEnd.start();
+    });
+    QCoreApplication::exec();
+    return 3;
+}
+const testing::RegisterScenario rollsOnRequestScenario("rolls-on-request", rollsOnRequest);
+
+// Whether the process has loaded libcanberra's sound server backend, which it does when
+// it connects.
+bool soundBackendLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libcanberra-pulse");
+}
+
+// Child: the program's own start, reporting whether the sound server has been reached
+// when the cover paints its first frame, and again once the connection is made.
+int soundAtFirstFrame()
+{
+    forms::installMessageHandler();
+    forms::Runtime runtime;
+    struct FirstPaint : QObject {
+        bool eventFilter(QObject* watched, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && watched->isWidgetType() && !std::exchange(seen, true))
+                std::printf("at the first paint %d\n", soundBackendLoaded() ? 1 : 0);
+            return false;
+        }
+        bool seen = false;
+    } firstPaint;
+    qApp->installEventFilter(&firstPaint);
+    // After the run time's own work for the first frame, which was asked for first.
+    forms::afterFirstFrame([] {
+        const bool open = static_cast<forms::SystemServices&>(forms::Runtime::services()).soundIsOpen();
+        std::printf("after it %d %d\n", open ? 1 : 0, soundBackendLoaded() ? 1 : 0);
+        std::fflush(nullptr);
+        std::_Exit(0);
+    });
+    return forms::run<frmJoc>();
+}
+const testing::RegisterScenario soundAtFirstFrameScenario("sound-at-first-frame", soundAtFirstFrame);
+
 
 // A desktop settings manager (XSETTINGS) on the test's X server, publishing the settings.
 class SettingsManager {
@@ -72,52 +175,270 @@ private:
     QProcess process_;
 };
 
-// The X bells rung on the test's X server, by any client: the server tells every client
-// that asks for XKB's bell notices, whether or not it has a speaker to ring.
-class XBells {
+// The X bells rung on the test's X server, as XKB reports them to every client that asks.
+class BellCounter {
 public:
-    XBells() : display_(XOpenDisplay(nullptr))
+    BellCounter() : connection_(xcb_connect(nullptr, nullptr))
     {
-        int opcode = 0;
-        int error = 0;
-        int major = XkbMajorVersion;
-        int minor = XkbMinorVersion;
-        listening_ = display_ && XkbQueryExtension(display_, &opcode, &event_, &error, &major, &minor) &&
-                     XkbSelectEvents(display_, XkbUseCoreKbd, XkbBellNotifyMask, XkbBellNotifyMask);
-        if (listening_)
-            XSync(display_, False);
+        xcb_xkb_use_extension_reply_t* use =
+            xcb_xkb_use_extension_reply(connection_, xcb_xkb_use_extension(connection_, 1, 0), nullptr);
+        const xcb_query_extension_reply_t* xkb = xcb_get_extension_data(connection_, &xcb_xkb_id);
+        ok_ = use && use->supported && xkb && xkb->present;
+        std::free(use);
+        if (!ok_)
+            return;
+        firstEvent_ = xkb->first_event;
+        xcb_xkb_select_events(connection_, XCB_XKB_ID_USE_CORE_KBD, XCB_XKB_EVENT_TYPE_BELL_NOTIFY, 0,
+                              XCB_XKB_EVENT_TYPE_BELL_NOTIFY, 0, 0, nullptr);
+        sync();
     }
-    ~XBells()
+    ~BellCounter() { xcb_disconnect(connection_); }
+    bool ok() const { return ok_; }
+    // The bells rung since the last call.
+    int take()
     {
-        if (display_)
-            XCloseDisplay(display_);
-    }
-    XBells(const XBells&) = delete;
-    XBells& operator=(const XBells&) = delete;
-
-    bool listening() const { return listening_; }
-    // The bells rung since the last call: everything the server did before it answers
-    // this call's round trip.
-    int rung()
-    {
-        XSync(display_, False);
+        sync();
         int bells = 0;
-        while (XPending(display_) > 0) {
-            XEvent event;
-            XNextEvent(display_, &event);
-            if (event.type == event_ && reinterpret_cast<const XkbEvent&>(event).any.xkb_type == XkbBellNotify)
+        while (xcb_generic_event_t* event = xcb_poll_for_event(connection_)) {
+            if ((event->response_type & 0x7f) == firstEvent_ &&
+                reinterpret_cast<xcb_xkb_bell_notify_event_t*>(event)->xkbType == XCB_XKB_BELL_NOTIFY)
                 ++bells;
+            std::free(event);
         }
         return bells;
     }
 
 private:
-    Display* display_;
-    int event_ = 0;
-    bool listening_ = false;
+    // A round trip: every event the server sent before it has arrived.
+    void sync() { std::free(xcb_get_input_focus_reply(connection_, xcb_get_input_focus(connection_), nullptr)); }
+
+    xcb_connection_t* connection_;
+    bool ok_ = false;
+    std::uint8_t firstEvent_ = 0;
 };
 
+// The plays the sound server starts: one new sink input each.
+class SinkInputs {
+public:
+    SinkInputs() { events_.start(QStringLiteral("pactl"), {QStringLiteral("subscribe")}); }
+    ~SinkInputs()
+    {
+        events_.kill();
+        events_.waitForFinished();
+    }
+    bool started() { return events_.waitForStarted(); }
+    // The plays started since the last call.
+    int take()
+    {
+        events_.waitForReadyRead(50);
+        seen_ += events_.readAllStandardOutput();
+        const int plays = static_cast<int>(seen_.count("Event 'new' on sink-input"));
+        seen_.clear();
+        return plays;
+    }
+
+private:
+    QProcess events_;
+    QByteArray seen_;
+};
+
+// A line the child prints, within a bound.
+QByteArray lineFrom(QProcess& child, int timeoutMs = 10000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!child.canReadLine() && clock.elapsed() < timeoutMs && child.state() == QProcess::Running)
+        child.waitForReadyRead(100);
+    return child.readLine().trimmed();
+}
+
+// The counts settle once the last play or bell of a roll has reached the test.
+int settledCount(const std::function<int()>& take, int expected)
+{
+    int total = take();
+    QElapsedTimer clock;
+    clock.start();
+    while (total < expected && clock.elapsed() < 5000) {
+        QTest::qWait(20);
+        total += take();
+    }
+    QTest::qWait(200);
+    return total + take();
+}
+
+// The theme's sound file, in a data directory of the test's own, where only the
+// program can open it.
+class PrivateTheme {
+public:
+    PrivateTheme()
+    {
+        const QString stereo = dataDir_.path() + QStringLiteral("/sounds/freedesktop/stereo");
+        QDir().mkpath(stereo);
+        QFile::copy(QStringLiteral("/usr/share/sounds/freedesktop/index.theme"),
+                    dataDir_.path() + QStringLiteral("/sounds/freedesktop/index.theme"));
+        bell_ = stereo + QStringLiteral("/bell.oga");
+        QFile::copy(QStringLiteral("/usr/share/sounds/freedesktop/stereo/bell.oga"), bell_);
+        previousDirs_ = qgetenv("XDG_DATA_DIRS");
+        previousHome_ = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_DIRS", dataDir_.path().toLocal8Bit());
+        qputenv("XDG_DATA_HOME", (dataDir_.path() + QStringLiteral("/home")).toLocal8Bit());
+        inotify_ = inotify_init1(IN_NONBLOCK);
+        // Closes too: inotify merges an event into an identical one still unread, so only
+        // opens and closes in turn are counted one by one.
+        watch_ = inotify_add_watch(inotify_, QFile::encodeName(bell_).constData(), IN_OPEN | IN_CLOSE);
+    }
+    ~PrivateTheme()
+    {
+        close(inotify_);
+        restore("XDG_DATA_DIRS", previousDirs_);
+        restore("XDG_DATA_HOME", previousHome_);
+    }
+    bool watched() const { return QFileInfo::exists(bell_) && watch_ >= 0; }
+    // How many times the file has been opened since the watch began.
+    int opens()
+    {
+        int count = 0;
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got; (got = read(inotify_, buffer, sizeof buffer)) > 0;)
+            for (char* at = buffer; at < buffer + got; at += sizeof(inotify_event) + reinterpret_cast<inotify_event*>(at)->len)
+                count += (reinterpret_cast<inotify_event*>(at)->mask & IN_OPEN) != 0;
+        return count;
+    }
+
+private:
+    static void restore(const char* name, const QByteArray& value)
+    {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+
+    QTemporaryDir dataDir_;
+    QString bell_;
+    QByteArray previousDirs_, previousHome_;
+    int inotify_ = -1;
+    int watch_ = -1;
+};
+
+// The program itself, started with the test's environment.
+class Program {
+public:
+    Program()
+    {
+        process_.setProcessChannelMode(QProcess::MergedChannels);
+        process_.start(QStringLiteral(GARBIVOLTA_PROGRAM), QStringList());
+    }
+    ~Program()
+    {
+        process_.kill();
+        process_.waitForFinished();
+    }
+    QProcess& process() { return process_; }
+
+private:
+    QProcess process_;
+};
+
+void xdotool(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    QVERIFY2(tool.waitForFinished(10000) && tool.exitCode() == 0,
+             qPrintable(QStringLiteral("xdotool %1 failed").arg(arguments.join(QLatin1Char(' ')))));
+}
+
+// The X window of the program's window with that title, once it is mapped.
+QString windowNamed(const QString& title)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
+                                           QStringLiteral("--onlyvisible"), QStringLiteral("--name"), title});
+    if (!tool.waitForFinished(10000))
+        tool.kill();
+    return QString::fromLatin1(tool.readAllStandardOutput()).split(QLatin1Char('\n')).first().trimmed();
+}
+
+// A socket that takes connections into its backlog and never reads a byte.
+class SilentSocket {
+public:
+    ~SilentSocket()
+    {
+        if (fd_ >= 0)
+            close(fd_);
+    }
+    bool listen(const QString& path)
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray name = QFile::encodeName(path);
+        std::strncpy(address.sun_path, name.constData(), sizeof address.sun_path - 1);
+        fd_ = socket(AF_UNIX, SOCK_STREAM, 0);
+        return fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+               ::listen(fd_, 100) == 0;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// The output of an xdotool command, trimmed; empty when it fails.
+QString xdotoolOutput(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!tool.waitForFinished(10000))
+        tool.kill();
+    return QString::fromLatin1(tool.readAllStandardOutput()).trimmed();
+}
+
+// Waits, with a bound, until the window has the keyboard focus.
+bool focused(const QString& window)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (xdotoolOutput({QStringLiteral("getwindowfocus")}) != window && clock.elapsed() < 5000)
+        QTest::qWait(20);
+    return xdotoolOutput({QStringLiteral("getwindowfocus")}) == window;
+}
+
+// A roll that lands on a question square opens the quiz: it is closed as a player
+// would, and the game goes on.
+void closeQuizIfOpen()
+{
+    const auto quiz = [] {
+        return xdotoolOutput({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                              QStringLiteral("Preguntes i respostes")});
+    };
+    const QString open = quiz();
+    if (open.isEmpty())
+        return;
+    QVERIFY(focused(open));
+    xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")});
+    QTRY_VERIFY_WITH_TIMEOUT(quiz().isEmpty(), 5000);
+}
+
+// What goes wrong with the sound server, before the program starts and after its first roll.
+struct Trouble {
+    std::optional<SoundServer>& server;
+    SilentSocket& silentSocket;
+    QTemporaryDir socketDir;
+};
+using TroubleStep = void (*)(Trouble&);
+void nothing(Trouble&) {}
+void stopServer(Trouble& t) { t.server->stop(); }
+void killServer(Trouble& t) { t.server->kill(); }
+void serverThatNeverAnswers(Trouble& t)
+{
+    t.server.reset();
+    const QString path = t.socketDir.filePath(QStringLiteral("native"));
+    QVERIFY(t.silentSocket.listen(path));
+    qputenv("PULSE_SERVER", ("unix:" + path).toLocal8Bit());
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(TroubleStep)
 
 class TestSound : public QObject {
     Q_OBJECT
@@ -168,14 +489,14 @@ private slots:
         QFETCH(bool, serverRuns);
         QFETCH(int, plays);
         QFETCH(int, bells);
-        XBells xBells;
-        QVERIFY2(xBells.listening(), "the X server does not tell of bells");
+        BellCounter xBells;
+        QVERIFY2(xBells.ok(), "the X server has no XKB");
         if (!serverRuns) {
             QTemporaryDir empty;
             qputenv("XDG_RUNTIME_DIR", empty.path().toLocal8Bit());
             const testing::ChildResult child = testing::runChild("one-roll");
             QCOMPARE(child.exitCode, 0);
-            QCOMPARE(xBells.rung(), bells);
+            QCOMPARE(xBells.take(), bells);
             return;
         }
         std::optional<SettingsManager> manager;
@@ -215,7 +536,7 @@ private slots:
         recorder.waitForFinished();
         events.waitForFinished();
         QCOMPARE(events.readAllStandardOutput().count("Event 'new' on sink-input"), plays);
-        QCOMPARE(xBells.rung(), bells);
+        QCOMPARE(xBells.take(), bells);
 
         QFile samples(recording.fileName());
         QVERIFY(samples.open(QIODevice::ReadOnly));
@@ -263,6 +584,170 @@ private slots:
         QCOMPARE(child.exitCode, 0);
         QVERIFY(!child.crashed);
     }
+
+    // The cover's first frame does not wait for the sound server: it is reached afterwards.
+    void theSoundServerIsReachedAfterTheFirstFrame()
+    {
+        SoundServer server;
+        QVERIFY2(server.ready(), "pulseaudio did not start");
+        const testing::ChildResult child = testing::runChild("sound-at-first-frame");
+        QCOMPARE(child.output, QByteArray("at the first paint 0\nafter it 1 1\n"));
+    }
+
+    // Every play comes from the server's cache: the sound file is opened once a run.
+    void theSoundFileIsReadOncePerRun()
+    {
+        PrivateTheme theme;
+        QVERIFY2(theme.watched(), "the freedesktop sound theme is missing (scripts/install-deps.sh installs it)");
+        SoundServer server;
+        QVERIFY2(server.ready(), "pulseaudio did not start");
+        SinkInputs plays;
+        QVERIFY(plays.started());
+        QProcess child;
+        testing::startChild(child, "rolls-on-request");
+        QCOMPARE(lineFrom(child), QByteArray("ready 1"));
+        constexpr int rolls = 3;
+        for (int roll = 0; roll < rolls; ++roll) {
+            child.write("roll\n");
+            QCOMPARE(lineFrom(child), QByteArray("rolled"));
+        }
+        QCOMPARE(settledCount([&] { return plays.take(); }, rolls * frmJoc::RollTicks), rolls * frmJoc::RollTicks);
+        child.write("quit\n");
+        QVERIFY(child.waitForFinished(5000));
+        QCOMPARE(theme.opens(), 1);
+    }
+
+    // A server killed mid-roll: the next roll rings the X bell; once it is back, the
+    // sound goes through it again; and a server that stops answering gets no burst of
+    // stale plays when it resumes.
+    void aLostServerFallsBackToTheBellAndComesBack()
+    {
+        BellCounter bells;
+        QVERIFY2(bells.ok(), "the X server has no XKB");
+        SoundServer server;
+        QVERIFY2(server.ready(), "pulseaudio did not start");
+        std::optional<SinkInputs> plays;
+        plays.emplace();
+        QVERIFY(plays->started());
+        QProcess child;
+        testing::startChild(child, "rolls-on-request");
+        QCOMPARE(lineFrom(child), QByteArray("ready 1"));
+        bells.take();
+
+        child.write("roll\n");
+        int heard = 0; // QTRY evaluates the condition more than once: it must only grow
+        QTRY_VERIFY_WITH_TIMEOUT((heard += plays->take()) > 0, 5000);
+        server.kill();
+        QCOMPARE(lineFrom(child), QByteArray("rolled"));
+        bells.take();
+        child.write("roll\n");
+        QCOMPARE(lineFrom(child), QByteArray("rolled"));
+        QCOMPARE(settledCount([&] { return bells.take(); }, frmJoc::RollTicks), frmJoc::RollTicks);
+
+        server.start();
+        QVERIFY2(server.ready(), "pulseaudio did not start again");
+        plays.emplace();
+        QVERIFY(plays->started());
+        // The next attempt comes a while after the last one: a roll after that reconnects,
+        // and the one after it is wholly the server's.
+        QTest::qWait(static_cast<int>(std::chrono::milliseconds(forms::EventSound::reconnectInterval).count()) + 500);
+        child.write("roll\n");
+        QCOMPARE(lineFrom(child), QByteArray("rolled"));
+        QTest::qWait(300);
+        plays->take();
+        bells.take();
+        child.write("roll\n");
+        QCOMPARE(lineFrom(child), QByteArray("rolled"));
+        QCOMPARE(settledCount([&] { return plays->take(); }, frmJoc::RollTicks), frmJoc::RollTicks);
+        QCOMPARE(bells.take(), 0);
+
+        // Stopped: once the play under way has waited too long, the roll goes on with the
+        // bell, and nothing is kept for the server's return.
+        server.stop();
+        child.write("roll\n");
+        QCOMPARE(lineFrom(child), QByteArray("rolled"));
+        const int stalled = 1 + static_cast<int>(forms::EventSound::stallAfter.count()) / frmJoc::RollInterval;
+        const int rung = settledCount([&] { return bells.take(); }, frmJoc::RollTicks - stalled);
+        QVERIFY2(rung >= frmJoc::RollTicks - stalled, qPrintable(QStringLiteral("%1 bells").arg(rung)));
+        server.resume();
+        QTest::qWait(1000);
+        const int late = plays->take();
+        QVERIFY2(late <= 1, qPrintable(QStringLiteral("%1 plays after the server resumed").arg(late)));
+        child.write("quit\n");
+        QVERIFY(child.waitForFinished(5000));
+    }
+
+    // Whatever the server does, a roll rings and closing the game ends the program at once.
+    void theServerNeverHoldsUpTheGame_data()
+    {
+        QTest::addColumn<TroubleStep>("beforeStart");
+        QTest::addColumn<TroubleStep>("afterFirstRoll");
+        // The one play under way when the server is lost is neither heard nor rung, and
+        // the beeps while it may still be a busy server's are dropped.
+        QTest::addColumn<int>("bellsAtLeast");
+        const int all = frmJoc::RollTicks;
+        const int dropped = static_cast<int>(forms::EventSound::stallAfter.count()) / frmJoc::RollInterval;
+        QTest::newRow("no sound server") << TroubleStep(killServer) << TroubleStep(nothing) << all;
+        QTest::newRow("server stopped before the start") << TroubleStep(stopServer) << TroubleStep(nothing) << all;
+        QTest::newRow("a socket that never answers")
+            << TroubleStep(serverThatNeverAnswers) << TroubleStep(nothing) << all;
+        QTest::newRow("server stopped after a roll")
+            << TroubleStep(nothing) << TroubleStep(stopServer) << all - 1 - dropped;
+        QTest::newRow("server killed after a roll") << TroubleStep(nothing) << TroubleStep(killServer) << all - 1;
+    }
+    void theServerNeverHoldsUpTheGame()
+    {
+        QFETCH(TroubleStep, beforeStart);
+        QFETCH(TroubleStep, afterFirstRoll);
+        QFETCH(int, bellsAtLeast);
+        BellCounter bells;
+        QVERIFY2(bells.ok(), "the X server has no XKB");
+        std::optional<SoundServer> server;
+        server.emplace();
+        QVERIFY2(server->ready(), "pulseaudio did not start");
+        SinkInputs plays;
+        QVERIFY(plays.started());
+        SilentSocket silentSocket;
+        Trouble trouble{server, silentSocket, {}};
+        beforeStart(trouble);
+
+        Program program;
+        const QString cover = windowNamed(QStringLiteral("Què saps d'Orvalleda?"));
+        QVERIFY2(!cover.isEmpty(), "the cover was not mapped");
+        QVERIFY2(focused(cover), "the cover did not get the keyboard focus");
+        xdotool({QStringLiteral("key"), QStringLiteral("alt+a")});
+        const QString game = windowNamed(QStringLiteral("GARBIVOLTA: el joc d'Orvalleda"));
+        QVERIFY2(!game.isEmpty(), "the game window was not mapped");
+        QVERIFY2(focused(game), "the game window did not get the keyboard focus");
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), game, QStringLiteral("40"),
+                 QStringLiteral("140")});
+        const auto roll = [&] {
+            bells.take();
+            plays.take();
+            xdotool({QStringLiteral("click"), QStringLiteral("1")});
+        };
+        roll();
+        // Each beep goes to one or the other: the bell until the server has been reached.
+        const int first =
+            settledCount([&] { return bells.take() + plays.take(); }, frmJoc::RollTicks);
+        QCOMPARE(first, frmJoc::RollTicks);
+        closeQuizIfOpen();
+        afterFirstRoll(trouble);
+        roll();
+        const int rung = settledCount([&] { return bells.take(); }, bellsAtLeast);
+        QVERIFY2(rung >= bellsAtLeast && rung <= frmJoc::RollTicks, qPrintable(QStringLiteral("%1 bells").arg(rung)));
+        closeQuizIfOpen();
+        QVERIFY(focused(game));
+
+        xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")});
+        // A bound that turns a hang into a failure.
+        QVERIFY2(program.process().waitForFinished(1000), "the program was still running 1 s after Alt+F4");
+        QCOMPARE(program.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.process().exitCode(), 0);
+        QCOMPARE(program.process().readAll(), QByteArray());
+    }
+
+    void cleanup() { qunsetenv("PULSE_SERVER"); }
 
 private:
     QTemporaryFile clientConfig_;

@@ -80,7 +80,10 @@ public:
     {
         setObjectName(QStringLiteral("captionBar"));
         setFocusPolicy(Qt::NoFocus);
-        QFont font = QApplication::font();
+        // The window's own face (its controls have loaded it) in the desktop's size: a face
+        // of its own would be loaded while the first frame is painted.
+        QFont font = window.font();
+        font.setPointSizeF(QApplication::font().pointSizeF());
         font.setBold(true);
         setFont(font);
     }

@@ -4,6 +4,7 @@
 
 #include "forms/accessible.h"
 #include "forms/eventsound.h"
+#include "forms/firstframe.h"
 #include "forms/integer.h"
 #include "forms/logging.h"
 #include "forms/startupchecks.h"
@@ -87,7 +88,7 @@ bool SystemServices::soundIsOpen() const
 
 void SystemServices::Beep()
 {
-    // Never waits for the sound server: while it is still being reached, the X bell.
+    // Never waits for the sound server: while it is being reached, has stopped or is gone, the X bell.
     if (!sound_ || !sound_->play())
         QApplication::beep();
 }
@@ -111,8 +112,9 @@ void SystemServices::fail(int number, const QString& message)
 
 Runtime::Runtime(Services* services) : previous_(current)
 {
+    // The first window does not need the sound server; until it is reached, the X bell.
     if (!services)
-        systemServices().openSound();
+        afterFirstFrame([] { systemServices().openSound(); });
     current = services ? services : &systemServices();
     if (qApp)
         installCatalanQtTexts();

@@ -52,10 +52,12 @@ public:
     // Starts the generator from a fixed seed, for runs that must repeat exactly.
     void seed(std::uint32_t value) { generator_.seed(value); }
     void Randomize() override;
-    // Connects to the sound server and loads the desktop's event sound, once; until then,
-    // and when there is no server, Beep rings the X bell.
+    // Starts connecting to the sound server and loading the desktop's event sound, once;
+    // until that is done, and whenever the server cannot take a play at once, Beep rings
+    // the X bell.
     void openSound();
-    // Whether a beep reaches the sound server rather than the X bell.
+    // Whether a beep reaches the sound server rather than the X bell; waits a few seconds
+    // at most for a connection under way.
     bool soundIsOpen() const;
     void Beep() override;
     [[noreturn]] void end(int status) override;
@@ -66,8 +68,8 @@ private:
     std::unique_ptr<EventSound> sound_;
 };
 
-// Installs the run time for the life of the application object: services (with the
-// event sound loaded, for the real ones), fonts, Qt's own texts in Catalan, what
+// Installs the run time for the life of the application object: services (the real ones
+// open the event sound once the first window has painted its first frame), fonts, Qt's own texts in Catalan, what
 // assistive technology is told about the controls, and the rule that the program ends
 // when its last window is unloaded.
 class Runtime {

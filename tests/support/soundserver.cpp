@@ -5,12 +5,26 @@
 #include <QFile>
 #include <QTest>
 
+#include <csignal>
+
 namespace testing {
 
 SoundServer::SoundServer()
 {
     qputenv("XDG_RUNTIME_DIR", runtimeDir_.path().toLocal8Bit());
     QFile::setPermissions(runtimeDir_.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    start();
+}
+
+SoundServer::~SoundServer()
+{
+    resume();
+    daemon_.terminate();
+    daemon_.waitForFinished(5000);
+}
+
+void SoundServer::start()
+{
     daemon_.setStandardOutputFile(QProcess::nullDevice());
     daemon_.setStandardErrorFile(QProcess::nullDevice()); // it warns that it runs as root
     daemon_.start(QStringLiteral("pulseaudio"),
@@ -21,10 +35,22 @@ SoundServer::SoundServer()
         QTest::qWait(50);
 }
 
-SoundServer::~SoundServer()
+void SoundServer::kill()
 {
-    daemon_.terminate();
+    daemon_.kill();
     daemon_.waitForFinished(5000);
+}
+
+void SoundServer::stop()
+{
+    if (daemon_.state() == QProcess::Running)
+        ::kill(static_cast<pid_t>(daemon_.processId()), SIGSTOP);
+}
+
+void SoundServer::resume()
+{
+    if (daemon_.state() == QProcess::Running)
+        ::kill(static_cast<pid_t>(daemon_.processId()), SIGCONT);
 }
 
 bool SoundServer::ready()

@@ -17,6 +17,13 @@ public:
     SoundServer(const SoundServer&) = delete;
     SoundServer& operator=(const SoundServer&) = delete;
 
+    // Starts it (again, after a kill), in the same runtime directory, and waits for it.
+    void start();
+    // Dies at once, as a crashed server does.
+    void kill();
+    // Stops answering (SIGSTOP), with its socket still open, and answers again.
+    void stop();
+    void resume();
     // Whether it answers a client now.
     bool ready();
     QString runtimeDirectory() const { return runtimeDir_.path(); }

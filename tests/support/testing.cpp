@@ -127,9 +127,8 @@ QByteArray lastAwaited(QByteArrayView lines)
 
 } // namespace
 
-ChildResult runChild(const char* scenario, int timeoutMs, int stepBoundMs)
+void startChild(QProcess& child, const char* scenario)
 {
-    QProcess child;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QString::fromLatin1(childVariable), QString::fromLatin1(scenario));
     child.setProcessEnvironment(environment);
@@ -143,6 +142,13 @@ ChildResult runChild(const char* scenario, int timeoutMs, int stepBoundMs)
             ::_exit(98);
     });
     child.start(QCoreApplication::applicationFilePath(), {});
+    child.waitForStarted(10000);
+}
+
+ChildResult runChild(const char* scenario, int timeoutMs, int stepBoundMs)
+{
+    QProcess child;
+    startChild(child, scenario);
     ChildResult result;
     if (!child.waitForStarted(10000)) {
         result.crashed = true;

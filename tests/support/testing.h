@@ -14,6 +14,8 @@
 #include <functional>
 #include <utility>
 
+class QProcess;
+
 namespace testing {
 
 // Thrown by the scripted services where the real ones would leave the process.
@@ -96,6 +98,9 @@ ChildResult runChild(const char* scenario, int timeoutMs = 30000, int stepBoundM
 // In a child: says what it waits for next, which is also progress. The line is
 // "waiting for: " and `what`.
 void waitingFor(const char* what);
+// Starts that child, in its own process group, and returns once it runs, for a test that
+// talks to it while it runs.
+void startChild(QProcess& child, const char* scenario);
 
 // Scenarios that run only in a child; each returns the child's exit status.
 using Scenario = std::function<int()>;
