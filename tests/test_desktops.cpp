@@ -496,7 +496,7 @@ private slots:
         xdotool({QStringLiteral("key"), QStringLiteral("alt+a")});
         QVERIFY(waitFor([&] { return game.window("cover").isEmpty() && !game.window("game").isEmpty(); }));
         xdotool({QStringLiteral("windowclose"), game.window("game")});
-        QCOMPARE(game.exitStatus(), std::optional<int>(0));
+        QVERIFY2(game.exitStatus() == 0, game.output().constData());
     }
 
     // Fast caption drags from random places to random places never leave the caption
@@ -566,7 +566,7 @@ private slots:
         const QString joc = game.window("game");
         QVERIFY(waitFor([&] { return viewable(joc) && activeWindow() == idOf(joc); }));
         xdotool({QStringLiteral("windowclose"), joc});
-        QCOMPARE(game.exitStatus(), std::optional<int>(0));
+        QVERIFY2(game.exitStatus() == 0, game.output().constData());
     }
 
     // The quiz and the victory screen stay above the game window, a click on it
@@ -611,7 +611,7 @@ private slots:
         QVERIFY2(!victory.isEmpty(), game.output().constData());
         checkKeptAbove(game, victory);
         xdotool({QStringLiteral("windowclose"), victory});
-        QCOMPARE(game.exitStatus(), std::optional<int>(0));
+        QVERIFY2(game.exitStatus() == 0, game.output().constData());
         QVERIFY(game.output().endsWith("the program ended with status 0\n"));
     }
 };
