@@ -72,7 +72,7 @@ private:
 // The figures of a window measured before it is on the screen would mean nothing.
 void waitUntilExposed(QWidget& window)
 {
-    if (!QTest::qWaitFor([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }, 5000))
+    if (!testing::waitUntil([&] { return window.windowHandle() && window.windowHandle()->isExposed(); }, 5000))
         std::fprintf(stderr, "bench: the window \"%s\" never came on the screen\n", qPrintable(window.windowTitle()));
 }
 
@@ -99,7 +99,7 @@ void benchRoll(SoundingServices& services)
         clock.start();
         joc.cmdLlençarDau->click();
         // A roll that never moves the token shows as the maximum.
-        static_cast<void>(QTest::qWaitFor([&] { return moves.count != before || !joc.trmDau->Enabled(); }, 2000));
+        static_cast<void>(testing::waitUntil([&] { return moves.count != before || !joc.trmDau->Enabled(); }, 2000));
         ms.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
         QCoreApplication::processEvents();
     }

@@ -128,6 +128,11 @@ void typeText(QWidget* target, const QString& text);
 // Keeps the event loop turning for a moment so that posted events are delivered.
 void settle(int ms = 0);
 
+// Turns the event loop until the condition holds, within the bound; whether it came true.
+// Unlike QTest::qWaitFor, which sleeps 10 ms between its looks, it never keeps the
+// game's 10 ms timers waiting, so that what is timed meanwhile is the game's own pace.
+bool waitUntil(const std::function<bool()>& condition, int timeoutMs);
+
 } // namespace testing
 
 // A test main that also runs child scenarios. The platform comes from the environment,
