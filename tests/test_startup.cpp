@@ -135,6 +135,15 @@ private:
     QByteArray address_;
 };
 
+// Whether `unshare -m` works here: it needs root, and a root that is a mount point (not
+// so inside a plain chroot, where it cannot make the mounts private).
+bool mountNamespaceOfOurOwn()
+{
+    QProcess probe;
+    probe.start(QStringLiteral("unshare"), {QStringLiteral("-m"), QStringLiteral("true")});
+    return probe.waitForFinished(5000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+}
+
 } // namespace
 
 class TestStartup : public QObject {
@@ -311,8 +320,8 @@ private slots:
         QFETCH(bool, playsOnX);
         QFETCH(int, status);
         QFETCH(QByteArray, printed);
-        if (withoutWayland && ::geteuid() != 0)
-            QSKIP("hiding Qt's Wayland plugin takes a mount namespace of one's own: run as root");
+        if (withoutWayland && !mountNamespaceOfOurOwn())
+            QSKIP("hiding Qt's Wayland plugin takes a mount namespace of one's own: run as root, outside a chroot");
         if (!withoutWayland && printed.contains("Wayland display") && !waylandInstalled())
             QSKIP("Qt's Wayland plugin is not installed (the Debian package qt6-wayland)");
         printed.replace("%R", QFile::encodeName(runtime_.path())).replace("%D", qgetenv("DISPLAY"));
@@ -350,8 +359,8 @@ private slots:
     // complaint is not the player's and must not reach the terminal without the program's name.
     void aReadOnlyHomeMakesNoLibraryPrint()
     {
-        if (::geteuid() != 0)
-            QSKIP("a read-only home takes a mount namespace of one's own: run as root");
+        if (!mountNamespaceOfOurOwn())
+            QSKIP("a read-only home takes a mount namespace of one's own: run as root, outside a chroot");
         testing::SoundServer sound;
         QVERIFY2(sound.ready(), "pulseaudio did not start");
         QTemporaryDir home;
