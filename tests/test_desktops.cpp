@@ -446,18 +446,21 @@ private slots:
         QVERIFY(xprop(cover, "_NET_WM_WINDOW_TYPE").endsWith(QLatin1String("_NET_WM_WINDOW_TYPE_NORMAL")));
         screenshot("cover");
 
-        // The caption dragged by the pointer, in steps, as a hand does.
+        // The caption dragged by the pointer, in steps, as a hand does: pressed, held a
+        // moment (the window manager takes the move only once the program has asked it, and
+        // on a busy machine a pointer already on its way would be moved from later), then moved.
         const QRect caption = rectOf(game["caption"]);
         const QPoint grip = caption.center();
         pointerTo(grip);
         xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+        QTest::qWait(300);
         for (int step = 1; step <= 4; ++step) {
             QTest::qWait(30);
             pointerTo(grip - QPoint(15, 10) * step);
         }
         QTest::qWait(100);
         xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
-        QVERIFY2(waitFor([&] { return rectOf(game["caption"]).topLeft() == caption.topLeft() - QPoint(60, 40); }, 3000),
+        QVERIFY2(waitFor([&] { return rectOf(game["caption"]).topLeft() == caption.topLeft() - QPoint(60, 40); }, 10000),
                  qPrintable(game["caption"]));
         QVERIFY(waitFor([&] { return activeWindow() == idOf(cover); }, 3000));
 
