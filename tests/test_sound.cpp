@@ -10,8 +10,10 @@
 #include "forms/firstframe.h"
 #include "game/frmjoc.h"
 #include "support/game.h"
+#include "support/silentsocket.h"
 #include "support/soundserver.h"
 #include "support/testing.h"
+#include "support/xdotool.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -31,8 +33,6 @@
 #undef explicit
 
 #include <sys/inotify.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -342,10 +342,7 @@ private:
 
 void xdotool(const QStringList& arguments)
 {
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    QVERIFY2(tool.waitForFinished(10000) && tool.exitCode() == 0,
-             qPrintable(QStringLiteral("xdotool %1 failed").arg(arguments.join(QLatin1Char(' ')))));
+    QVERIFY(testing::xdotool(arguments));
 }
 
 // The X window of the program's window with that title, once it is mapped.
@@ -358,29 +355,6 @@ QString windowNamed(const QString& title, int timeoutMs = 10000)
         tool.kill();
     return QString::fromLatin1(tool.readAllStandardOutput()).split(QLatin1Char('\n')).first().trimmed();
 }
-
-// A socket that takes connections into its backlog and never reads a byte.
-class SilentSocket {
-public:
-    ~SilentSocket()
-    {
-        if (fd_ >= 0)
-            close(fd_);
-    }
-    bool listen(const QString& path)
-    {
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray name = QFile::encodeName(path);
-        std::strncpy(address.sun_path, name.constData(), sizeof address.sun_path - 1);
-        fd_ = socket(AF_UNIX, SOCK_STREAM, 0);
-        return fd_ >= 0 && bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-               ::listen(fd_, 100) == 0;
-    }
-
-private:
-    int fd_ = -1;
-};
 
 // The output of an xdotool command, trimmed; empty when it fails.
 QString xdotoolOutput(const QStringList& arguments)
@@ -421,7 +395,7 @@ void closeQuizIfOpen()
 // What goes wrong with the sound server, before the program starts and after its first roll.
 struct Trouble {
     std::optional<SoundServer>& server;
-    SilentSocket& silentSocket;
+    std::optional<testing::SilentSocket>& silentSocket;
     QTemporaryDir socketDir;
 };
 using TroubleStep = void (*)(Trouble&);
@@ -432,7 +406,8 @@ void serverThatNeverAnswers(Trouble& t)
 {
     t.server.reset();
     const QString path = t.socketDir.filePath(QStringLiteral("native"));
-    QVERIFY(t.silentSocket.listen(path));
+    t.silentSocket.emplace(path, true);
+    QVERIFY(t.silentSocket->ok());
     qputenv("PULSE_SERVER", ("unix:" + path).toLocal8Bit());
 }
 
@@ -707,7 +682,7 @@ private slots:
         QVERIFY2(server->ready(), "pulseaudio did not start");
         SinkInputs plays;
         QVERIFY(plays.started());
-        SilentSocket silentSocket;
+        std::optional<testing::SilentSocket> silentSocket;
         Trouble trouble{server, silentSocket, {}};
         beforeStart(trouble);
 

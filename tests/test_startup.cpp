@@ -4,6 +4,7 @@
 // refused in one line; a Wayland session without Qt's plugin, or with a dead compositor,
 // goes to X or says why it cannot; a bus that never answers keeps no window from showing.
 // Runs on a private X server with a window manager (run-under-xvfb.sh).
+#include "support/silentsocket.h"
 #include "support/soundserver.h"
 
 #include <QDir>
@@ -17,8 +18,6 @@
 #include <QTest>
 
 #include <signal.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -74,39 +73,6 @@ bool keyTo(const QString& title, const QString& key)
     return false;
 }
 
-// A unix socket that takes connections and never says a word: a hung bus, or, once
-// closed, a compositor that died and left its socket behind.
-class SilentSocket {
-public:
-    explicit SilentSocket(const QString& path, bool listening) : path_(path)
-    {
-        fd_ = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray name = QFile::encodeName(path);
-        std::memcpy(address.sun_path, name.constData(), size_t(name.size()));
-        ok_ = fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-              (!listening || ::listen(fd_, 64) == 0);
-        if (!listening && fd_ >= 0) {
-            ::close(fd_);
-            fd_ = -1;
-        }
-    }
-    ~SilentSocket()
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-        QFile::remove(path_);
-    }
-    bool ok() const { return ok_; }
-    QByteArray address() const { return "unix:path=" + QFile::encodeName(path_); }
-
-private:
-    QString path_;
-    int fd_ = -1;
-    bool ok_ = false;
-};
-
 // A private session bus; stop() freezes it as SIGSTOP does, with its socket still open.
 class BusDaemon {
 public:
@@ -151,8 +117,8 @@ class TestStartup : public QObject {
 
     QTemporaryDir runtime_; // the session's runtime directory: no bus, no sound server, no compositor
     QTemporaryDir platforms_; // Qt's platform plugins without Wayland's
-    SilentSocket hung_{runtime_.filePath(QStringLiteral("hung-bus")), true};
-    SilentSocket deadCompositor_{runtime_.filePath(QStringLiteral("wayland-dead")), false};
+    testing::SilentSocket hung_{runtime_.filePath(QStringLiteral("hung-bus")), true};
+    testing::SilentSocket deadCompositor_{runtime_.filePath(QStringLiteral("wayland-dead")), false};
     BusDaemon working_;
     BusDaemon stopped_;
 
