@@ -103,9 +103,9 @@ void benchRoll(SoundingServices& services)
         ms.push_back(static_cast<double>(clock.nsecsElapsed()) / 1e6);
         QCoreApplication::processEvents();
     }
-    rows.push_back({"roll: press to token moved, median",
+    rows.push_back({QStringLiteral("roll: press to token moved, median"),
                     QStringLiteral("%1 ms").arg(median(ms), 0, 'f', 1), QStringLiteral("within 2% of %1 ms").arg(rollMs)});
-    rows.push_back({"roll: press to token moved, maximum",
+    rows.push_back({QStringLiteral("roll: press to token moved, maximum"),
                     QStringLiteral("%1 ms").arg(*std::max_element(ms.begin(), ms.end()), 0, 'f', 1),
                     QStringLiteral("under %1 ms").arg(rollMs * 11 / 10)});
 
@@ -118,7 +118,7 @@ void benchRoll(SoundingServices& services)
         joc.comptador = 0;
         joc.trmDau_Timer();
     }
-    rows.push_back({"cost of one roll tick",
+    rows.push_back({QStringLiteral("cost of one roll tick"),
                     QStringLiteral("%1 us").arg(static_cast<double>(clock.nsecsElapsed()) / 1e3 / ticks, 0, 'f', 2),
                     QStringLiteral("well under %1 ms").arg(frmJoc::RollInterval)});
 
@@ -146,10 +146,10 @@ void benchRoll(SoundingServices& services)
     });
     const double beep = paced([] { forms::Beep(); });
     const bool heard = services.soundIsOpen();
-    rows.push_back({heard ? "cost of one roll tick, event sound on, median"
-                          : "cost of one roll tick, no sound server (X bell), median",
+    rows.push_back({QLatin1String(heard ? "cost of one roll tick, event sound on, median"
+                                        : "cost of one roll tick, no sound server (X bell), median"),
                     QStringLiteral("%1 ms").arg(soundTick, 0, 'f', 2), QStringLiteral("under 1 ms")});
-    rows.push_back({heard ? "... of which the beep (event sound request)" : "... of which the beep (X bell)",
+    rows.push_back({QLatin1String(heard ? "... of which the beep (event sound request)" : "... of which the beep (X bell)"),
                     QStringLiteral("%1 us").arg(beep * 1e3, 0, 'f', 1), QString()});
 
     // Idle: the game waits for a throw; nothing should tick.
@@ -160,7 +160,7 @@ void benchRoll(SoundingServices& services)
     while (idle.elapsed() < 2000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     qApp->removeEventFilter(&timers);
-    rows.push_back({"idle: timer events in 2 s waiting for a throw", QString::number(timers.count),
+    rows.push_back({QStringLiteral("idle: timer events in 2 s waiting for a throw"), QString::number(timers.count),
                     QStringLiteral("0")});
     forms::unloadAllWindows();
     services.draws.clear();
@@ -178,7 +178,7 @@ void benchBanner()
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     const double perSecond = moves.count * 1000.0 / static_cast<double>(clock.elapsed());
     victory.picCercle->removeEventFilter(&moves);
-    rows.push_back({"banner: moves a second over 3 s", QStringLiteral("%1").arg(perSecond, 0, 'f', 1),
+    rows.push_back({QStringLiteral("banner: moves a second over 3 s"), QStringLiteral("%1").arg(perSecond, 0, 'f', 1),
                     QStringLiteral("at least %1").arg(1000 / frmMoviment::TickInterval * 97 / 100)});
 
     constexpr int ticks = 20000;
@@ -186,7 +186,7 @@ void benchBanner()
     cost.start();
     for (int i = 0; i < ticks; ++i)
         victory.trmRellotge_Timer();
-    rows.push_back({"cost of one banner tick",
+    rows.push_back({QStringLiteral("cost of one banner tick"),
                     QStringLiteral("%1 us").arg(static_cast<double>(cost.nsecsElapsed()) / 1e3 / ticks, 0, 'f', 2),
                     QStringLiteral("well under %1 ms").arg(frmMoviment::TickInterval)});
     forms::unloadAllWindows();
@@ -233,8 +233,8 @@ void benchPaste()
             press(b.box, i % 2 ? Qt::Key_Backspace : Qt::Key_A);
             keys.push_back(static_cast<double>(key.nsecsElapsed()) / 1e6);
         }
-        rows.push_back({b.paste, QStringLiteral("%1 ms").arg(pasteMs, 0, 'f', 1), QStringLiteral("under 100 ms")});
-        rows.push_back({b.key, QStringLiteral("%1 ms").arg(median(keys), 0, 'f', 1), QStringLiteral("under 16 ms")});
+        rows.push_back({QLatin1String(b.paste), QStringLiteral("%1 ms").arg(pasteMs, 0, 'f', 1), QStringLiteral("under 100 ms")});
+        rows.push_back({QLatin1String(b.key), QStringLiteral("%1 ms").arg(median(keys), 0, 'f', 1), QStringLiteral("under 16 ms")});
     }
     forms::unloadAllWindows();
 }
@@ -265,7 +265,7 @@ void benchAccessKey(SoundingServices& services)
         QTest::qWait(20);
     }
     quiz.txtPregunta->removeEventFilter(&paints);
-    rows.push_back({"access key: key press to new question drawn",
+    rows.push_back({QStringLiteral("access key: key press to new question drawn"),
                     QStringLiteral("%1 ms (max %2 ms)")
                         .arg(median(ms), 0, 'f', 1)
                         .arg(*std::max_element(ms.begin(), ms.end()), 0, 'f', 1),

@@ -111,7 +111,7 @@ private slots:
 
         const QByteArray grandchild = pathAfter(out, "grandchild").toLatin1();
         QVERIFY2(!grandchild.isEmpty(), out.constData());
-        QTRY_VERIFY2_WITH_TIMEOUT(!running(grandchild), qPrintable("the grandchild outlived the child\n" + out), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(!running(grandchild), ("the grandchild outlived the child\n" + out).constData(), 5000);
 
         if (!givenUp)
             return;

@@ -84,7 +84,7 @@ private slots:
         QCOMPARE(cover.focusWidget(), cover.Command1);
 
         for (QWidget* control : cover.findChildren<QWidget*>())
-            QVERIFY2(control->geometry().right() < 5055 / 15, qPrintable(control->metaObject()->className()));
+            QVERIFY2(control->geometry().right() < 5055 / 15, control->metaObject()->className());
     }
 
     void everyCaptionFitsItsLabel()

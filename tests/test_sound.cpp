@@ -408,7 +408,7 @@ void serverThatNeverAnswers(Trouble& t)
     const QString path = t.socketDir.filePath(QStringLiteral("native"));
     t.silentSocket.emplace(path, true);
     QVERIFY(t.silentSocket->ok());
-    qputenv("PULSE_SERVER", ("unix:" + path).toLocal8Bit());
+    qputenv("PULSE_SERVER", (QStringLiteral("unix:") + path).toLocal8Bit());
 }
 
 } // namespace
@@ -425,7 +425,7 @@ private slots:
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb")); // the desktop's settings are X's
         for (const char* tool : {"pulseaudio", "pactl", "parec", "xsettingsd"})
             QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(),
-                     qPrintable(QStringLiteral("%1 is missing (scripts/install-deps.sh installs it)").arg(tool)));
+                     qPrintable(QStringLiteral("%1 is missing (scripts/install-deps.sh installs it)").arg(QLatin1String(tool))));
         // A client must never start a server of its own behind the test's back.
         QVERIFY(clientConfig_.open());
         clientConfig_.write("autospawn = no\n");

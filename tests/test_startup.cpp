@@ -207,7 +207,7 @@ private slots:
         QVERIFY2(!qEnvironmentVariableIsEmpty("DISPLAY"), "run under run-under-xvfb.sh");
         for (const char* tool : {"xdotool", "dbus-daemon", "unshare", "pulseaudio", "pactl"})
             QVERIFY2(!QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty(),
-                     qPrintable(QStringLiteral("%1 is missing (scripts/install-deps.sh installs it)").arg(tool)));
+                     qPrintable(QStringLiteral("%1 is missing (scripts/install-deps.sh installs it)").arg(QLatin1String(tool))));
         QVERIFY(hung_.ok());
         QVERIFY(deadCompositor_.ok());
         QVERIFY(!working_.address().isEmpty());
