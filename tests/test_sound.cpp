@@ -578,8 +578,8 @@ private slots:
         QVERIFY2(server.ready(), "pulseaudio did not start");
         SinkInputs plays;
         QVERIFY(plays.started());
-        QProcess child;
-        testing::startChild(child, "rolls-on-request");
+        testing::Child started("rolls-on-request");
+        QProcess& child = started.process();
         QCOMPARE(lineFrom(child), QByteArray("ready 1"));
         constexpr int rolls = 3;
         for (int roll = 0; roll < rolls; ++roll) {
@@ -604,8 +604,8 @@ private slots:
         std::optional<SinkInputs> plays;
         plays.emplace();
         QVERIFY(plays->started());
-        QProcess child;
-        testing::startChild(child, "rolls-on-request");
+        testing::Child started("rolls-on-request");
+        QProcess& child = started.process();
         QCOMPARE(lineFrom(child), QByteArray("ready 1"));
         bells.take();
 

@@ -4,6 +4,7 @@
 
 #include "forms/form.h"
 #include "forms/services.h"
+#include "support/child.h"
 
 #include <QApplication>
 #include <QByteArray>
@@ -12,9 +13,6 @@
 
 #include <deque>
 #include <functional>
-#include <utility>
-
-class QProcess;
 
 namespace testing {
 
@@ -78,37 +76,6 @@ protected:
 protected slots:
     void init() { services.reset(); }
     void cleanup() { forms::unloadAllWindows(); }
-};
-
-// Runs a function in a child copy of this test program and reports how it ended. The
-// child has a process group of its own, killed whole when the child ends or is given up
-// on, and it dies with this program. A child that says what it waits for (waitingFor) is
-// given up on when that has not come true within stepBoundMs; any child, when it has
-// not ended within timeoutMs. A child given up on counts as crashed; its output then ends
-// with what it was waiting for and, on an X server, where a screenshot of it was saved.
-struct ChildResult {
-    int exitCode = -1;
-    bool crashed = false;
-    QByteArray output; // stdout and stderr together
-};
-// Of the order of a step's own time on a loaded machine, with room to spare.
-constexpr int defaultStepBoundMs = 20000;
-ChildResult runChild(const char* scenario, int timeoutMs = 30000, int stepBoundMs = defaultStepBoundMs);
-
-// In a child: says what it waits for next, which is also progress. The line is
-// "waiting for: " and `what`.
-void waitingFor(const char* what);
-// Starts that child, in its own process group, and returns once it runs, for a test that
-// talks to it while it runs.
-void startChild(QProcess& child, const char* scenario);
-
-// Scenarios that run only in a child; each returns the child's exit status.
-using Scenario = std::function<int()>;
-void registerScenario(const char* name, Scenario scenario);
-int runScenarioIfChild();
-// Registers a scenario from a file-scope object: `const RegisterScenario x("name", fn);`
-struct RegisterScenario {
-    RegisterScenario(const char* name, Scenario scenario) { registerScenario(name, std::move(scenario)); }
 };
 
 // The loaded window of that class, if any (and, unless asked otherwise, on screen);
