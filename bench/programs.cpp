@@ -2,7 +2,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "programs.h"
 
-#include "child.h"
+#include "proc.h"
+#include "support/child.h"
 #include "support/xdotool.h"
 #include "xscreen.h"
 
@@ -20,6 +21,8 @@
 namespace bench {
 
 namespace {
+
+using testing::Child;
 
 // Games played by X input for the memory at the board and the CPU of a roll; the memory
 // is the longest game's, since real draws often win before the last throw.
@@ -108,7 +111,7 @@ void settle(XScreen& screen, Child& child)
 
 void startOnX(XScreen& screen, Subject& subject, const QProcessEnvironment& environment)
 {
-    Child child(subject.program, environment);
+    Child child(subject.program, environment, Child::Output::Discarded);
     const std::optional<XScreen::Window> window = screen.nextWindow(child, startTimeoutMs);
     if (!window)
         return;
@@ -124,7 +127,7 @@ void startOnX(XScreen& screen, Subject& subject, const QProcessEnvironment& envi
 // its first frame over: Qt's own record of widget painting, the same for all three.
 void startOffscreen(Subject& subject, const QProcessEnvironment& environment)
 {
-    Child child(subject.program, environment, true);
+    Child child(subject.program, environment, Child::Output::Merged);
     if (const double ms = child.msToOutput("Flushing QRegion(", startTimeoutMs); ms >= 0)
         subject.painted.push_back(ms);
 }
@@ -166,7 +169,7 @@ Game play(XScreen& screen, const QString& program, const QProcessEnvironment& en
 {
     Game game;
     theme.takeOpens();
-    Child child(program, environment);
+    Child child(program, environment, Child::Output::Discarded);
     const qint64 pid = child.pid();
     const std::optional<XScreen::Window> cover = screen.nextWindow(child, startTimeoutMs);
     if (!cover)

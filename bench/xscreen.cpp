@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "xscreen.h"
 
-#include "child.h"
+#include "support/child.h"
 
 #include <xcb/damage.h>
 
@@ -70,7 +70,7 @@ bool XScreen::isViewable(xcb_window_t window)
     return attributes && attributes->map_state == XCB_MAP_STATE_VIEWABLE;
 }
 
-void XScreen::checkMapped(Child& child, xcb_window_t id, Followed& window)
+void XScreen::checkMapped(testing::Child& child, xcb_window_t id, Followed& window)
 {
     if (!window.mapped || window.seen.mappedMs >= 0 || pidOf(id) != child.pid())
         return;
@@ -90,7 +90,7 @@ void XScreen::checkMapped(Child& child, xcb_window_t id, Followed& window)
                                               xcb_get_property_value_length(title.get()));
 }
 
-void XScreen::handle(Child& child, xcb_generic_event_t* event)
+void XScreen::handle(testing::Child& child, xcb_generic_event_t* event)
 {
     const std::uint8_t type = event->response_type & 0x7f;
     if (type == XCB_CREATE_NOTIFY) {
@@ -135,7 +135,7 @@ void XScreen::handle(Child& child, xcb_generic_event_t* event)
     }
 }
 
-void XScreen::pump(Child& child, int timeoutMs)
+void XScreen::pump(testing::Child& child, int timeoutMs)
 {
     pollfd readable{xcb_get_file_descriptor(connection_), POLLIN, 0};
     xcb_generic_event_t* event = xcb_poll_for_queued_event(connection_);
@@ -148,7 +148,7 @@ void XScreen::pump(Child& child, int timeoutMs)
     }
 }
 
-std::optional<XScreen::Window> XScreen::nextWindow(Child& child, int timeoutMs,
+std::optional<XScreen::Window> XScreen::nextWindow(testing::Child& child, int timeoutMs,
                                                    const std::function<bool(const Window&)>& wanted)
 {
     const double until = child.msSinceSpawn() + timeoutMs;
@@ -163,7 +163,7 @@ std::optional<XScreen::Window> XScreen::nextWindow(Child& child, int timeoutMs,
     return std::nullopt;
 }
 
-bool XScreen::waitUntilStill(Child& child, xcb_window_t window, double afterMs, int quietMs, int timeoutMs)
+bool XScreen::waitUntilStill(testing::Child& child, xcb_window_t window, double afterMs, int quietMs, int timeoutMs)
 {
     const double until = child.msSinceSpawn() + timeoutMs;
     while (child.msSinceSpawn() < until && child.running()) {
@@ -178,7 +178,7 @@ bool XScreen::waitUntilStill(Child& child, xcb_window_t window, double afterMs, 
     return false;
 }
 
-void XScreen::follow(Child& child, int ms)
+void XScreen::follow(testing::Child& child, int ms)
 {
     const double until = child.msSinceSpawn() + ms;
     for (double now = child.msSinceSpawn(); now < until; now = child.msSinceSpawn())

@@ -14,9 +14,11 @@
 #include <map>
 #include <optional>
 
-namespace bench {
-
+namespace testing {
 class Child;
+}
+
+namespace bench {
 
 // The X server as the player's eyes see it, from a connection of the benchmark's own:
 // which windows a program maps, and when each has been drawn. Every window made on the
@@ -49,13 +51,13 @@ public:
     // Waits until the child has a viewable window that `wanted` accepts (any, by default)
     // and that was not reported before, and then until it is wholly drawn. Nothing when
     // none came within the bound, in milliseconds from the call.
-    std::optional<Window> nextWindow(Child& child, int timeoutMs, const std::function<bool(const Window&)>& wanted = {});
+    std::optional<Window> nextWindow(testing::Child& child, int timeoutMs, const std::function<bool(const Window&)>& wanted = {});
     // Waits for something drawn in the window later than `afterMs` (since the spawn), and
     // then until nothing more has been drawn in it for `quietMs`; false when the bound
     // came first.
-    bool waitUntilStill(Child& child, xcb_window_t window, double afterMs, int quietMs, int timeoutMs);
+    bool waitUntilStill(testing::Child& child, xcb_window_t window, double afterMs, int quietMs, int timeoutMs);
     // Keeps following the screen for a while.
-    void follow(Child& child, int ms);
+    void follow(testing::Child& child, int ms);
     // Asks the window manager to close the window, as its title bar's button does.
     void closeWindow(xcb_window_t window);
     bool isViewable(xcb_window_t window);
@@ -67,9 +69,9 @@ private:
         bool reported = false;
         Window seen;
     };
-    void pump(Child& child, int timeoutMs);
-    void handle(Child& child, xcb_generic_event_t* event);
-    void checkMapped(Child& child, xcb_window_t id, Followed& window);
+    void pump(testing::Child& child, int timeoutMs);
+    void handle(testing::Child& child, xcb_generic_event_t* event);
+    void checkMapped(testing::Child& child, xcb_window_t id, Followed& window);
     qint64 pidOf(xcb_window_t window);
     xcb_atom_t atom(const char* name);
 

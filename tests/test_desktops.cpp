@@ -11,6 +11,7 @@
 #include "screens/frmmoviment.h"
 #include "screens/frmportada.h"
 #include "support/testing.h"
+#include "support/xdotool.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -126,6 +127,10 @@ const testing::RegisterScenario scriptedGameScenario("scripted-game", scriptedGa
 
 // ---- the parent: the desktop's side ----
 
+using testing::clickAt;
+using testing::pointerTo;
+using testing::xdotool;
+
 QString run(const QString& program, const QStringList& arguments)
 {
     QProcess tool;
@@ -145,11 +150,6 @@ QString xprop(const QString& window, const char* property)
 QString rootProperty(const char* property)
 {
     return run(QStringLiteral("xprop"), {QStringLiteral("-root"), QString::fromLatin1(property)});
-}
-
-void xdotool(const QStringList& arguments)
-{
-    run(QStringLiteral("xdotool"), arguments);
 }
 
 // X ids as the X tools print them, in one spelling (xprop drops no zeros, xdotool is decimal).
@@ -232,22 +232,10 @@ QRect westonView(const QString& what)
 // The game in a child, and what it has said so far.
 class Game {
 public:
-    explicit Game(const QString& faces)
+    explicit Game(const QString& faces) : child_("scripted-game", withFaces(faces))
     {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("GARBIVOLTA_TEST_SCENARIO"), QStringLiteral("scripted-game"));
-        environment.insert(QStringLiteral("GARBIVOLTA_FACES"), faces);
-        child_.setProcessEnvironment(environment);
-        child_.setProcessChannelMode(QProcess::MergedChannels);
-        QObject::connect(&child_, &QProcess::readyRead, [this] { read(); });
-        child_.start(QCoreApplication::applicationFilePath(), {});
-    }
-    ~Game()
-    {
-        if (child_.state() != QProcess::NotRunning) {
-            child_.kill();
-            child_.waitForFinished();
-        }
+        QObject::connect(&child_.process(), &QProcess::readyRead, [this] { read(); });
+        read(); // what it said while it was being started
     }
 
     QString operator[](const char* key) const { return said_.value(QString::fromLatin1(key)); }
@@ -263,17 +251,25 @@ public:
     }
     std::optional<int> exitStatus()
     {
-        if (!child_.waitForFinished(15000))
+        QProcess& child = child_.process();
+        if (!child.waitForFinished(15000))
             return std::nullopt;
         read();
-        return child_.exitStatus() == QProcess::NormalExit ? std::optional<int>(child_.exitCode()) : std::nullopt;
+        return child.exitStatus() == QProcess::NormalExit ? std::optional<int>(child.exitCode()) : std::nullopt;
     }
     const QByteArray& output() const { return output_; }
 
 private:
+    static QProcessEnvironment withFaces(const QString& faces)
+    {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("GARBIVOLTA_FACES"), faces);
+        return environment;
+    }
+
     void read()
     {
-        const QByteArray more = child_.readAll();
+        const QByteArray more = child_.process().readAll();
         output_ += more;
         pending_ += more;
         int end;
@@ -286,21 +282,11 @@ private:
         }
     }
 
-    QProcess child_;
     QByteArray output_, pending_;
     QHash<QString, QString> said_;
+    // Last, so that it goes first: its end may still deliver output to read().
+    testing::Child child_;
 };
-
-void pointerTo(QPoint p)
-{
-    xdotool({QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y())});
-}
-
-void clickAt(QPoint p)
-{
-    pointerTo(p);
-    xdotool({QStringLiteral("click"), QStringLiteral("1")});
-}
 
 // The throw button, once the window manager has done placing and framing the game
 // window: it may move it a moment after the map.
@@ -342,7 +328,7 @@ void checkKeptAbove(Game& game, const QString& modal)
     QVERIFY2(parent == QList<quint64>{idOf(joc)},
              qPrintable(xprop(modal, "WM_TRANSIENT_FOR") + QLatin1Char('\n') + QString::fromLocal8Bit(game.output())));
     // A board picture of the game window away from the modal one: the top left corner.
-    const QString where = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), joc});
+    const QString where = testing::xdotoolOutput({QStringLiteral("getwindowgeometry"), joc});
     const QRegularExpressionMatch at = QRegularExpression(QStringLiteral("Position: (\\d+),(\\d+)")).match(where);
     QVERIFY2(at.hasMatch(), qPrintable(where));
     clickAt(QPoint(at.captured(1).toInt() + 30, at.captured(2).toInt() + 30));
@@ -352,7 +338,12 @@ void checkKeptAbove(Game& game, const QString& modal)
     QVERIFY(viewable(modal));
 }
 
+// What the desktop does to the cover, given its X id.
+using Dismissal = std::function<void(const QString& cover)>;
+
 } // namespace
+
+Q_DECLARE_METATYPE(Dismissal)
 
 class TestDesktops : public QObject {
     Q_OBJECT
@@ -515,7 +506,7 @@ private slots:
         const QPoint inWindow = rectOf(game["caption"]).topLeft() - rectOf(game["cover"]).topLeft();
         const QSize size = rectOf(game["caption"]).size();
         const auto captionAt = [&] {
-            const QString shell = run(QStringLiteral("xdotool"), {QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), cover});
+            const QString shell = testing::xdotoolOutput({QStringLiteral("getwindowgeometry"), QStringLiteral("--shell"), cover});
             const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("X=(-?\\d+)\nY=(-?\\d+)")).match(shell);
             return QRect(QPoint(m.captured(1).toInt(), m.captured(2).toInt()) + inWindow, size);
         };
@@ -543,22 +534,27 @@ private slots:
     // after each with no click first; the game window, destroyed in turn, ends the program.
     void theCoverGoesAndPlayStarts_data()
     {
-        QTest::addColumn<QStringList>("command");
-        QTest::newRow("Alt+A") << QStringList{QStringLiteral("xdotool"), QStringLiteral("key"), QStringLiteral("alt+a")};
-        QTest::newRow("Enter") << QStringList{QStringLiteral("xdotool"), QStringLiteral("key"), QStringLiteral("Return")};
-        QTest::newRow("close") << QStringList{QStringLiteral("wmctrl"), QStringLiteral("-i"), QStringLiteral("-c"), QStringLiteral("COVER")};
-        QTest::newRow("destroyed") << QStringList{QStringLiteral("xdotool"), QStringLiteral("windowclose"), QStringLiteral("COVER")};
+        QTest::addColumn<Dismissal>("dismiss");
+        QTest::addColumn<bool>("refusable"); // by a window manager that follows the cover's own word
+        QTest::newRow("Alt+A") << Dismissal([](const QString&) { testing::key("alt+a"); }) << false;
+        QTest::newRow("Enter") << Dismissal([](const QString&) { testing::key("Return"); }) << false;
+        QTest::newRow("close") << Dismissal([](const QString& cover) {
+            run(QStringLiteral("wmctrl"), {QStringLiteral("-i"), QStringLiteral("-c"), cover});
+        }) << true;
+        QTest::newRow("destroyed") << Dismissal([](const QString& cover) {
+            xdotool({QStringLiteral("windowclose"), cover});
+        }) << false;
     }
     void theCoverGoesAndPlayStarts()
     {
-        QFETCH(QStringList, command);
+        QFETCH(Dismissal, dismiss);
+        QFETCH(bool, refusable);
         Game game{QString()};
         const QString cover = game.waitForWindow("cover");
         QVERIFY(waitFor([&] { return activeWindow() == idOf(cover); }));
-        command.replaceInStrings(QStringLiteral("COVER"), cover);
-        run(command.takeFirst(), command);
+        dismiss(cover);
         const auto playing = [&] { return game.window("cover").isEmpty() && !game.window("game").isEmpty(); };
-        if (!waitFor(playing, 3000) && QByteArray(QTest::currentDataTag()) == "close") {
+        if (!waitFor(playing, 3000) && refusable) {
             // The cover asks for no close, and a window manager that follows that (kwin)
             // refuses; the cover must then still be there, with the keyboard.
             qInfo("%s did not close the cover", qPrintable(wm()));

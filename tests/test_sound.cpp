@@ -348,23 +348,13 @@ void xdotool(const QStringList& arguments)
 // The X window of the program's window with that title, once it is mapped.
 QString windowNamed(const QString& title, int timeoutMs = 10000)
 {
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--sync"),
-                                           QStringLiteral("--onlyvisible"), QStringLiteral("--name"), title});
-    if (!tool.waitForFinished(timeoutMs))
-        tool.kill();
-    return QString::fromLatin1(tool.readAllStandardOutput()).split(QLatin1Char('\n')).first().trimmed();
+    return testing::xdotoolOutput({QStringLiteral("search"), QStringLiteral("--sync"), QStringLiteral("--onlyvisible"),
+                                   QStringLiteral("--name"), title},
+                                  timeoutMs)
+        .section(QLatin1Char('\n'), 0, 0);
 }
 
-// The output of an xdotool command, trimmed; empty when it fails.
-QString xdotoolOutput(const QStringList& arguments)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    if (!tool.waitForFinished(10000))
-        tool.kill();
-    return QString::fromLatin1(tool.readAllStandardOutput()).trimmed();
-}
+using testing::xdotoolOutput;
 
 // Waits, with a bound, until the window has the keyboard focus.
 bool focused(const QString& window)

@@ -6,6 +6,7 @@
 // Runs on a private X server with a window manager (run-under-xvfb.sh).
 #include "support/silentsocket.h"
 #include "support/soundserver.h"
+#include "support/xdotool.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -28,22 +29,11 @@ const QString coverTitle = QStringLiteral("^Què saps d'Orvalleda");
 const QString gameTitle = QStringLiteral("^GARBIVOLTA: el joc d'Orvalleda");
 constexpr int coverBoundMs = 5000;
 
-// One xdotool command, bounded; whether it succeeded (a search that finds nothing fails).
-bool xdotool(const QStringList& arguments)
-{
-    QProcess tool;
-    tool.start(QStringLiteral("xdotool"), arguments);
-    if (!tool.waitForFinished(5000)) {
-        tool.kill();
-        tool.waitForFinished();
-        return false;
-    }
-    return tool.exitStatus() == QProcess::NormalExit && tool.exitCode() == 0;
-}
-
 bool showing(const QString& title)
 {
-    return xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), title});
+    return !testing::xdotoolOutput({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"),
+                                    title})
+                .isEmpty();
 }
 
 // Waits for the window to be mapped, up to the bound; the time it took, or -1.
@@ -64,10 +54,9 @@ bool keyTo(const QString& title, const QString& key)
     since.start();
     const QRegularExpression wanted(title);
     while (since.elapsed() < coverBoundMs) {
-        QProcess tool;
-        tool.start(QStringLiteral("xdotool"), {QStringLiteral("getactivewindow"), QStringLiteral("getwindowname")});
-        if (tool.waitForFinished(5000) && wanted.match(QString::fromUtf8(tool.readAll())).hasMatch())
-            return xdotool({QStringLiteral("key"), key});
+        if (wanted.match(testing::xdotoolOutput({QStringLiteral("getactivewindow"), QStringLiteral("getwindowname")}))
+                .hasMatch())
+            return testing::xdotool({QStringLiteral("key"), key});
         QTest::qWait(50);
     }
     return false;

@@ -22,6 +22,20 @@ bool xdotool(const QStringList& arguments)
     return done;
 }
 
+QString xdotoolOutput(const QStringList& arguments, int timeoutMs)
+{
+    QProcess tool;
+    tool.start(QStringLiteral("xdotool"), arguments);
+    if (!tool.waitForFinished(timeoutMs)) {
+        tool.kill();
+        tool.waitForFinished();
+        return {};
+    }
+    if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(tool.readAllStandardOutput()).trimmed();
+}
+
 bool key(const char* keys)
 {
     return xdotool({QStringLiteral("key"), QString::fromLatin1(keys)});

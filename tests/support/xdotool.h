@@ -13,6 +13,11 @@
 namespace testing {
 
 bool xdotool(const QStringList& arguments);
+// A question to xdotool (search, getactivewindow, getwindowgeometry...): what it printed,
+// trimmed, or nothing when it failed or took longer than the bound. A search that finds
+// nothing fails; asking until the answer comes being what a question is for, a failure
+// is not said.
+QString xdotoolOutput(const QStringList& arguments, int timeoutMs = 5000);
 bool key(const char* keys);
 // Plain ASCII only: for other characters xdotool remaps a key for a moment, and a
 // loaded machine may read the key under the restored map.

@@ -1,57 +1,13 @@
 // SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "child.h"
+#include "proc.h"
 
 #include <QDir>
 #include <QFile>
 
-#include <algorithm>
-#include <csignal>
 #include <ctime>
-#include <sys/prctl.h>
-#include <unistd.h>
 
 namespace bench {
-
-Child::Child(const QString& program, const QProcessEnvironment& environment, bool readOutput)
-{
-    process_.setProcessEnvironment(environment);
-    // Its own group, and it dies with the benchmark, even one stopped by Ctrl+C.
-    process_.setChildProcessModifier([] {
-        ::setpgid(0, 0);
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    });
-    if (readOutput) {
-        process_.setProcessChannelMode(QProcess::MergedChannels);
-    } else {
-        process_.setStandardOutputFile(QProcess::nullDevice());
-        process_.setStandardErrorFile(QProcess::nullDevice());
-    }
-    clock_.start();
-    process_.start(program, {});
-    if (process_.waitForStarted(10000))
-        pid_ = process_.processId();
-}
-
-Child::~Child()
-{
-    if (pid_ > 0)
-        ::kill(static_cast<pid_t>(-pid_), SIGKILL);
-    process_.waitForFinished(10000);
-}
-
-double Child::msToOutput(const QByteArray& text, int timeoutMs)
-{
-    while (clock_.elapsed() < timeoutMs && process_.state() == QProcess::Running) {
-        const int left = static_cast<int>(std::max<qint64>(1, timeoutMs - clock_.elapsed()));
-        if (!process_.canReadLine() && !process_.waitForReadyRead(left))
-            continue;
-        while (process_.canReadLine())
-            if (process_.readLine().contains(text))
-                return msSinceSpawn();
-    }
-    return -1;
-}
 
 Memory memoryOf(qint64 pid)
 {
