@@ -1,11 +1,13 @@
 // SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 // SPDX-License-Identifier: GPL-2.0-or-later
 // A child scenario that hangs is given up on, by the step it was waiting for when it says
-// its steps, and what it started in its process group goes with it however it ended.
+// its steps; a child watched while it runs is read line by line; and what a child started
+// in its process group goes with it however it ended.
 #include "support/testing.h"
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QRegularExpression>
 
 #include <cstdio>
@@ -54,6 +56,16 @@ const testing::RegisterScenario hangSaying("hang-saying-nothing", [] {
 
 const testing::RegisterScenario endLeaving("end-leaving-a-grandchild", [] {
     leaveAGrandchild();
+    return 0;
+});
+
+const testing::RegisterScenario sayAndHang("say-and-hang", [] {
+    std::printf("starting\nready\n");
+    std::fflush(stdout);
+    leaveAGrandchild();
+    std::printf("still here\n");
+    std::fflush(stdout);
+    hang();
     return 0;
 });
 
@@ -125,6 +137,28 @@ private slots:
         } else {
             QVERIFY2(out.contains("\nno screenshot: not on an X server\n"), out.constData());
         }
+    }
+
+    // A child watched while it runs, as the benchmarks watch the program: its lines are
+    // seen as they come, a line it never says is not made up, and when the watcher is
+    // done with it, what it started goes with it.
+    void aWatchedChildIsReadAsItRunsAndGoesWithItsGroup()
+    {
+        QByteArray grandchild;
+        {
+            testing::Child child("say-and-hang");
+            QVERIFY(child.started());
+            QVERIFY(child.msToOutput("ready", 20000) >= 0);
+            QProcess& process = child.process();
+            QVERIFY(process.canReadLine() || process.waitForReadyRead(20000));
+            grandchild = pathAfter(process.readLine(), "grandchild").toLatin1();
+            QVERIFY(!grandchild.isEmpty());
+            // The bound counts from the spawn.
+            QVERIFY(child.msToOutput("never said", static_cast<int>(child.msSinceSpawn()) + 500) < 0);
+            QVERIFY(child.running());
+            QVERIFY(running(grandchild));
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(!running(grandchild), "the grandchild outlived the child", 5000);
     }
 };
 
