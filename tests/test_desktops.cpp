@@ -242,6 +242,15 @@ QRect westonView(const QString& what)
                  QPoint(m.captured(3).toInt() - 1, m.captured(4).toInt() - 1));
 }
 
+// The surface weston shows for the window of that title, as its scene graph names it.
+QString westonSurface(const QString& what)
+{
+    const QString graph = run(QStringLiteral("weston-debug"), {QStringLiteral("scene-graph")});
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("surface ID (\\d+), ") + QRegularExpression::escape(what)).match(graph);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
 // The game in a child, and what it has said so far.
 class Game {
 public:
@@ -365,27 +374,37 @@ void checkKeptAbove(Game& game, const QString& modal)
     QVERIFY(viewable(modal));
 }
 
-// The desktop's own close of the window that has the keyboard: mutter's Alt+F4; weston
-// has no key for it, so there the close button of the frame Qt draws is clicked, at the
-// right end of its title bar as weston's scene graph places the window.
-void closeActiveWindow(Game& game)
+bool weston()
 {
-    if (qEnvironmentVariable("GARBIVOLTA_COMPOSITOR") != QLatin1String("weston")) {
-        xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")});
-        return;
-    }
-    const QRect frame = westonView(QStringLiteral("top-level window '%1'").arg(game["active"]));
+    return qEnvironmentVariable("GARBIVOLTA_COMPOSITOR") == QLatin1String("weston");
+}
+
+// A click on a button of the frame Qt draws on Wayland, counted from the right (1 close,
+// 2 maximise, 3 minimise), on the window that weston's scene graph places at `frame`.
+void clickFrameButton(const QRect& frame, int fromRight)
+{
     QVERIFY2(!frame.isEmpty(), qPrintable(run(QStringLiteral("weston-debug"), {QStringLiteral("scene-graph")})));
-    const QPoint closeButton(frame.right() - 18, frame.top() + 15);
+    const QPoint button(frame.right() - 18 - 22 * (fromRight - 1), frame.top() + 15);
     // weston takes the pointer's first move for its entry and starts it at the corner;
     // (0, 0) is the corner either way.
     pointerTo({0, 0});
     QTest::qWait(100);
-    pointerTo(closeButton);
+    pointerTo(button);
     QTest::qWait(100);
     xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
     QTest::qWait(100);
     xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
+// The desktop's own close of the window that has the keyboard: mutter's Alt+F4; weston
+// has no key for it, so there the close button of the frame Qt draws is clicked.
+void closeActiveWindow(Game& game)
+{
+    if (!weston()) {
+        xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")});
+        return;
+    }
+    clickFrameButton(westonView(QStringLiteral("top-level window '%1'").arg(game["active"])), 1);
 }
 
 } // namespace
@@ -486,6 +505,18 @@ private slots:
         xdotool({QStringLiteral("key"), QStringLiteral("Return")});
         QVERIFY2(activeIs("quiz"), game.output().right(600).constData());
         QCOMPARE(game["quiz-parent"], QStringLiteral("game"));
+        if (weston()) {
+            // The minimise button of the frame Qt draws: the quiz comes back on the
+            // screen as a window mapped anew (weston shows no minimised window), with the keyboard.
+            const QString title = QStringLiteral("top-level window '%1'").arg(game["active"]);
+            const QString minimised = westonSurface(title);
+            clickFrameButton(westonView(title), 3);
+            QVERIFY2(waitFor([&] {
+                         const QString now = westonSurface(title);
+                         return !now.isEmpty() && now != minimised && game["active-form"] == QLatin1String("quiz");
+                     }),
+                     qPrintable(run(QStringLiteral("weston-debug"), {QStringLiteral("scene-graph")}) + game["active-form"]));
+        }
         xdotool({QStringLiteral("key"), QStringLiteral("alt+n")});
         QVERIFY2(waitFor([&] { return game["focus"].endsWith(QLatin1String("TextBox")); }), qPrintable(game["focus"]));
         xdotool({QStringLiteral("type"), QStringLiteral("1924")});
