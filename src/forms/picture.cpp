@@ -33,8 +33,8 @@ QPixmap cached(const QString& path)
     // has to ask each, where a bitmap needs none and a JPEG only Qt's JPEG one.
     QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
     reader.setAutoDetectImageFormat(false);
-    if (const QImage image = reader.read(); !image.isNull()) {
-        pixmap = QPixmap::fromImage(image);
+    if (QImage image = reader.read(); !image.isNull()) {
+        pixmap = QPixmap::fromImage(std::move(image)); // converted in place, as load() does
         QPixmapCache::insert(path, pixmap);
     }
     return pixmap;
