@@ -561,6 +561,18 @@ private slots:
         QCOMPARE(services.soundIsOpen(), server);
     }
 
+    // Nothing opens the sound but a beep when the first window never closes: that beep is
+    // the X bell and reaches for the server, which then takes the next ones.
+    void theFirstBeepReachesForTheServerWhenNothingElseHas()
+    {
+        SoundServer server;
+        QVERIFY2(server.ready(), "pulseaudio did not start");
+        forms::SystemServices services;
+        QVERIFY(!services.soundIsOpen());
+        services.Beep();
+        QVERIFY(services.soundIsOpen());
+    }
+
     void withNoSoundServerARollIsSilentAndSaysNothing()
     {
         QTemporaryDir empty;
