@@ -89,8 +89,12 @@ bool SystemServices::soundIsOpen() const
 void SystemServices::Beep()
 {
     // Never waits for the sound server: while it is being reached, has stopped or is gone, the X bell.
-    if (!sound_ || !sound_->play())
-        QApplication::beep();
+    // A program whose first window never closes reaches it at its first beep.
+    if (!sound_)
+        openSound();
+    else if (sound_->play())
+        return;
+    QApplication::beep();
 }
 
 void SystemServices::end(int status)
@@ -112,9 +116,10 @@ void SystemServices::fail(int number, const QString& message)
 
 Runtime::Runtime(Services* services) : previous_(current)
 {
-    // The first window does not need the sound server; until it is reached, the X bell.
+    // The first window (the cover) makes no sound: the sound server, its library's backend and
+    // their memory wait until it has gone and play begins. Until the server is reached, the X bell.
     if (!services)
-        afterFirstFrame([] { systemServices().openSound(); });
+        afterFirstWindowClosed([] { systemServices().openSound(); });
     current = services ? services : &systemServices();
     if (qApp)
         installCatalanQtTexts();
