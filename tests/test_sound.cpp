@@ -8,6 +8,7 @@
 #include "forms/desktopsettings.h"
 #include "forms/eventsound.h"
 #include "forms/firstframe.h"
+#include "forms/messages.h"
 #include "game/frmjoc.h"
 #include "support/game.h"
 #include "support/silentsocket.h"

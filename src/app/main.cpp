@@ -3,6 +3,7 @@
 #include "forms/desktop.h"
 #include "forms/firstframe.h"
 #include "forms/form.h"
+#include "forms/messages.h"
 #include "forms/services.h"
 #include "forms/startupchecks.h"
 #include "game/frmjoc.h"

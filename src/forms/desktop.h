@@ -3,19 +3,11 @@
 #pragma once
 
 #include "forms/busprobe.h"
+#include "forms/messages.h"
 
 #include <QApplication>
 
 namespace forms {
-
-namespace detail {
-// Holds back what Qt says from construction until release(), then lets it out.
-class HeldMessages {
-protected:
-    HeldMessages();
-    void release();
-};
-} // namespace detail
 
 // The program's application object. When no desktop can be opened, Qt would print its
 // list of platform plugins with advice to reinstall and then abort; this one says in

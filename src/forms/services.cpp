@@ -141,16 +141,6 @@ void setHaltWindows(void (*halt)())
     haltWindows = halt;
 }
 
-void installMessageHandler()
-{
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
-        if (message.startsWith(QLatin1String("QStandardPaths: ")))
-            return;
-        // One line each, whatever the message holds.
-        std::fprintf(stderr, "garbivolta: %s\n", printable(message.simplified().toLocal8Bit()).constData());
-    });
-}
-
 float Rnd() { return Runtime::services().Rnd(); }
 void Randomize() { Runtime::services().Randomize(); }
 void Beep() { Runtime::services().Beep(); }

@@ -89,11 +89,6 @@ private:
 // stop themselves); they install it when the first window is created.
 void setHaltWindows(void (*halt)());
 
-// Prints Qt's messages as the program's own, one line each, and drops the notices a
-// player cannot act on (a session without a runtime directory). Call before the
-// application object exists, so that its start-up is covered too.
-void installMessageHandler();
-
 float Rnd();
 void Randomize();
 void Beep();

@@ -6,6 +6,7 @@
 // the script come from a fixed seed.
 #include "forms/desktop.h"
 #include "forms/form.h"
+#include "forms/messages.h"
 #include "forms/services.h"
 #include "game/board.h"
 #include "game/frmjoc.h"
