@@ -2,8 +2,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "forms/form.h"
 
+#include "forms/errors.h"
 #include "forms/platform/windowsystem.h"
-#include "forms/services.h"
 #include "forms/timer.h"
 
 #include <QApplication>

@@ -3,9 +3,9 @@
 #include "forms/services.h"
 
 #include "forms/accessible.h"
+#include "forms/errors.h"
 #include "forms/eventsound.h"
 #include "forms/firstframe.h"
-#include "forms/integer.h"
 #include "forms/logging.h"
 #include "forms/startupchecks.h"
 
@@ -24,7 +24,6 @@ namespace forms {
 namespace {
 
 Services* current = nullptr;
-void (*haltWindows)() = nullptr;
 
 SystemServices& systemServices()
 {
@@ -103,8 +102,7 @@ void SystemServices::fail(int number, const QString& message)
 {
     const QString text = QStringLiteral("Run-time error '%1': %2").arg(number).arg(message);
     qCCritical(lcGarbivolta).noquote() << text;
-    if (haltWindows)
-        haltWindows();
+    haltWindows();
     if (qApp && hasRealDisplay())
         QMessageBox::critical(nullptr, QStringLiteral("GARBIVOLTA"), text);
     end(1);
@@ -136,11 +134,6 @@ Services& Runtime::services()
     return current ? *current : systemServices();
 }
 
-void setHaltWindows(void (*halt)())
-{
-    haltWindows = halt;
-}
-
 float Rnd() { return Runtime::services().Rnd(); }
 void Randomize() { Runtime::services().Randomize(); }
 void Beep() { Runtime::services().Beep(); }
@@ -148,34 +141,6 @@ void End()
 {
     Runtime::services().end(0);
     std::abort(); // an end that returned would let handler code run on
-}
-
-namespace {
-
-QString messageOf(ErrorNumber number)
-{
-    switch (number) {
-    case ErrorNumber::Overflow: return QStringLiteral("Overflow");
-    case ErrorNumber::SubscriptOutOfRange: return QStringLiteral("Subscript out of range");
-    case ErrorNumber::DivisionByZero: return QStringLiteral("Division by zero");
-    case ErrorNumber::FileNotFound: return QStringLiteral("File not found");
-    case ErrorNumber::InvalidPicture: return QStringLiteral("Invalid picture");
-    }
-    return QStringLiteral("Application-defined or object-defined error");
-}
-
-} // namespace
-
-void runtimeError(ErrorNumber number)
-{
-    Runtime::services().fail(static_cast<int>(number), messageOf(number));
-    std::abort();
-}
-
-void runtimeError(ErrorNumber number, const QString& subject)
-{
-    Runtime::services().fail(static_cast<int>(number), messageOf(number) + QStringLiteral(": ") + subject);
-    std::abort();
 }
 
 } // namespace forms

@@ -85,10 +85,6 @@ private:
     Services* previous_;
 };
 
-// What the windows above this layer do before a run-time error is reported (hide and
-// stop themselves); they install it when the first window is created.
-void setHaltWindows(void (*halt)());
-
 float Rnd();
 void Randomize();
 void Beep();
