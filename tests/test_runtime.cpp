@@ -9,6 +9,8 @@
 #include "forms/label.h"
 #include "forms/picturebox.h"
 #include "forms/services.h"
+#include "forms/startup.h"
+#include "forms/systemservices.h"
 #include "forms/textbox.h"
 #include "forms/timer.h"
 #include "support/testing.h"

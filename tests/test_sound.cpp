@@ -9,6 +9,8 @@
 #include "forms/eventsound.h"
 #include "forms/firstframe.h"
 #include "forms/messages.h"
+#include "forms/startup.h"
+#include "forms/systemservices.h"
 #include "game/frmjoc.h"
 #include "support/game.h"
 #include "support/silentsocket.h"

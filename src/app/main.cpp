@@ -4,7 +4,7 @@
 #include "forms/firstframe.h"
 #include "forms/form.h"
 #include "forms/messages.h"
-#include "forms/services.h"
+#include "forms/startup.h"
 #include "forms/startupchecks.h"
 #include "game/frmjoc.h"
 

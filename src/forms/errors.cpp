@@ -30,13 +30,13 @@ QString messageOf(ErrorNumber number)
 
 void runtimeError(ErrorNumber number)
 {
-    Runtime::services().fail(static_cast<int>(number), messageOf(number));
+    services().fail(static_cast<int>(number), messageOf(number));
     std::abort();
 }
 
 void runtimeError(ErrorNumber number, const QString& subject)
 {
-    Runtime::services().fail(static_cast<int>(number), messageOf(number) + QStringLiteral(": ") + subject);
+    services().fail(static_cast<int>(number), messageOf(number) + QStringLiteral(": ") + subject);
     std::abort();
 }
 

@@ -7,7 +7,7 @@
 #include "forms/desktop.h"
 #include "forms/form.h"
 #include "forms/messages.h"
-#include "forms/services.h"
+#include "forms/startup.h"
 #include "game/board.h"
 #include "game/frmjoc.h"
 #include "support/game.h"
