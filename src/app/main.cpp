@@ -5,7 +5,6 @@
 #include "forms/form.h"
 #include "forms/messages.h"
 #include "forms/startup.h"
-#include "forms/startupchecks.h"
 #include "game/frmjoc.h"
 
 #include <QIcon>

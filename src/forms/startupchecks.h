@@ -1,0 +1,17 @@
+// SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
+// SPDX-License-Identifier: GPL-2.0-or-later
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+
+namespace forms {
+
+// The text with its control characters written out (\n, \e, \x7f...), so that text from
+// the environment stays on one line and cannot steer the terminal it is printed on.
+QByteArray printable(QByteArrayView text);
+
+// Prints one `garbivolta:` line to the standard error and leaves with status 1.
+[[noreturn]] void refuseToStart(const QByteArray& line);
+
+} // namespace forms
