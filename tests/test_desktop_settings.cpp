@@ -3,7 +3,8 @@
 // The desktop's event-sound switch and sound theme come from the X settings manager when
 // it publishes them, else from GSettings where GNOME's schema is installed, else they are
 // the defaults (also where the installed schema lacks the keys). Offscreen, and once more
-// on a private X server, where a settings manager can speak first.
+// on a private X server, where a settings manager can speak first, and as a native
+// Wayland client, which reads GSettings with a settings manager on the X server beside it.
 #include "forms/desktopsettings.h"
 #include "support/testing.h"
 
@@ -213,16 +214,22 @@ private slots:
         QFETCH(QByteArray, expected);
         QProcess xsettingsd;
         QTemporaryFile published;
+        const bool wayland = QGuiApplication::platformName().startsWith(QLatin1String("wayland"));
         if (!manager.isEmpty()) {
-            if (QGuiApplication::platformName() != QLatin1String("xcb"))
-                QSKIP("a settings manager needs an X server: the suite's _x11 run has one");
+            if (QGuiApplication::platformName() != QLatin1String("xcb") && !(wayland && qEnvironmentVariableIsSet("DISPLAY")))
+                QSKIP("a settings manager needs an X server: the suite's _x11 and _wayland runs have one");
             QVERIFY(published.open());
             published.write(manager);
             published.flush();
             xsettingsd.setStandardErrorFile(QProcess::nullDevice());
             xsettingsd.start(QStringLiteral("xsettingsd"), {QStringLiteral("-c"), published.fileName()});
             QVERIFY2(xsettingsd.waitForStarted(), "xsettingsd is missing (scripts/install-deps.sh installs it)");
-            qputenv("AWAITED_THEME", "x-manager");
+            // A native Wayland window has no X settings to read, whatever runs on the X
+            // server beside it (GNOME's own manager there mirrors GSettings): GSettings answers.
+            if (wayland)
+                expected = "sounds off, theme \"oxygen\"";
+            else
+                qputenv("AWAITED_THEME", "x-manager");
         } else {
             qunsetenv("AWAITED_THEME");
         }

@@ -10,6 +10,7 @@
 #include "quiz/frmpreguntesrespostes.h"
 #include "screens/frmmoviment.h"
 #include "screens/frmportada.h"
+#include "support/game.h"
 #include "support/testing.h"
 
 #include <QDir>
@@ -75,6 +76,12 @@ private:
         window<frmMoviment>("victory");
         QWidget* active = QApplication::activeWindow();
         tell(QStringLiteral("active"), active ? active->windowTitle() : QStringLiteral("none"));
+        tell(QStringLiteral("active-form"), !active                                                     ? QStringLiteral("none")
+                                            : active == testing::loadedWindow<frmportada>()            ? QStringLiteral("cover")
+                                            : active == testing::loadedWindow<frmJoc>()                ? QStringLiteral("game")
+                                            : active == testing::loadedWindow<frmPreguntesRespostes>() ? QStringLiteral("quiz")
+                                            : active == testing::loadedWindow<frmMoviment>()           ? QStringLiteral("victory")
+                                                                                                       : QStringLiteral("other"));
         QWidget* focus = QApplication::focusWidget();
         tell(QStringLiteral("focus"), focus ? QLatin1String(focus->metaObject()->className()) : QStringLiteral("none"));
         if (auto* cover = testing::loadedWindow<frmportada>()) {
@@ -113,9 +120,15 @@ int scriptedGame()
     services.useRealTimers = true;
     services.realEnd = true;
     forms::Runtime runtime{&services};
-    for (const QString& face : qEnvironmentVariable("GARBIVOLTA_FACES").split(QLatin1Char(','), Qt::SkipEmptyParts))
+    // Faces of the die, each for a whole roll, and "qN" for the quiz's draw of question slot N.
+    for (const QString& face : qEnvironmentVariable("GARBIVOLTA_FACES").split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        if (face.startsWith(QLatin1Char('q'))) {
+            services.draws.push_back(testing::drawForSlot(face.mid(1).toInt()));
+            continue;
+        }
         for (int tick = 0; tick < frmJoc::RollTicks; ++tick)
             services.draws.push_back(testing::drawForFace(face.toInt()));
+    }
     Reporter reporter;
     const int status = forms::run<frmJoc>();
     std::printf("the program ended with status %d\n", status);
@@ -227,6 +240,15 @@ QRect westonView(const QString& what)
         return {};
     return QRect(QPoint(m.captured(1).toInt(), m.captured(2).toInt()),
                  QPoint(m.captured(3).toInt() - 1, m.captured(4).toInt() - 1));
+}
+
+// The surface weston shows for the window of that title, as its scene graph names it.
+QString westonSurface(const QString& what)
+{
+    const QString graph = run(QStringLiteral("weston-debug"), {QStringLiteral("scene-graph")});
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("surface ID (\\d+), ") + QRegularExpression::escape(what)).match(graph);
+    return m.hasMatch() ? m.captured(1) : QString();
 }
 
 // The game in a child, and what it has said so far.
@@ -352,6 +374,39 @@ void checkKeptAbove(Game& game, const QString& modal)
     QVERIFY(viewable(modal));
 }
 
+bool weston()
+{
+    return qEnvironmentVariable("GARBIVOLTA_COMPOSITOR") == QLatin1String("weston");
+}
+
+// A click on a button of the frame Qt draws on Wayland, counted from the right (1 close,
+// 2 maximise, 3 minimise), on the window that weston's scene graph places at `frame`.
+void clickFrameButton(const QRect& frame, int fromRight)
+{
+    QVERIFY2(!frame.isEmpty(), qPrintable(run(QStringLiteral("weston-debug"), {QStringLiteral("scene-graph")})));
+    const QPoint button(frame.right() - 18 - 22 * (fromRight - 1), frame.top() + 15);
+    // weston takes the pointer's first move for its entry and starts it at the corner;
+    // (0, 0) is the corner either way.
+    pointerTo({0, 0});
+    QTest::qWait(100);
+    pointerTo(button);
+    QTest::qWait(100);
+    xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    QTest::qWait(100);
+    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
+// The desktop's own close of the window that has the keyboard: mutter's Alt+F4; weston
+// has no key for it, so there the close button of the frame Qt draws is clicked.
+void closeActiveWindow(Game& game)
+{
+    if (!weston()) {
+        xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")});
+        return;
+    }
+    clickFrameButton(westonView(QStringLiteral("top-level window '%1'").arg(game["active"])), 1);
+}
+
 } // namespace
 
 class TestDesktops : public QObject {
@@ -394,7 +449,9 @@ private slots:
             QCOMPARE(cover.size(), rectOf(game["cover"]).size());
             const QRect picture = rectOf(game["picture-in-cover"]).translated(cover.topLeft());
             const QPoint grab = picture.topLeft() + QPoint(40, 60);
-            pointerTo({10, 10}); // weston takes the first move for the pointer's entry
+            // weston takes the pointer's first move for its entry and starts it at the corner;
+    // (0, 0) is the corner either way.
+    pointerTo({0, 0});
             pointerTo(grab);
             QTest::qWait(100);
             xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
@@ -427,6 +484,59 @@ private slots:
         QVERIFY2(!game.waitForWindow("quiz").isEmpty(), game.output().right(600).constData());
         QCOMPARE(game["quiz-parent"], QStringLiteral("game"));
         screenshot("quiz");
+    }
+
+    // A whole game by the keyboard, as the compositor passes it on: the cover's access key,
+    // the throw button, the quiz's own keys and a right answer typed, throws to the last
+    // square, and the victory screen closed by the desktop's own close; the program ends
+    // with status 0. Each step waits for the window the compositor has given the keyboard.
+    void onWaylandAWholeGamePlaysToTheEnd()
+    {
+        // Square 6 asks the question of slot 1 ("1924"); then 11, 16, 22, 28 ask none, and 32 wins.
+        Game game(QStringLiteral("5,q1,4,4,5,5,3"));
+        const auto activeIs = [&](const char* form) {
+            return waitFor([&] { return game["active-form"] == QLatin1String(form); });
+        };
+        QVERIFY2(activeIs("cover"), game.output().constData());
+        xdotool({QStringLiteral("key"), QStringLiteral("alt+a")});
+        QVERIFY2(activeIs("game"), game.output().constData());
+        xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
+        QVERIFY2(waitFor([&] { return game["focus"].endsWith(QLatin1String("CommandButton")); }), qPrintable(game["focus"]));
+        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        QVERIFY2(activeIs("quiz"), game.output().right(600).constData());
+        QCOMPARE(game["quiz-parent"], QStringLiteral("game"));
+        if (weston()) {
+            // The minimise button of the frame Qt draws: the quiz comes back on the
+            // screen as a window mapped anew (weston shows no minimised window), with the keyboard.
+            const QString title = QStringLiteral("top-level window '%1'").arg(game["active"]);
+            const QString minimised = westonSurface(title);
+            clickFrameButton(westonView(title), 3);
+            QVERIFY2(waitFor([&] {
+                         const QString now = westonSurface(title);
+                         return !now.isEmpty() && now != minimised && game["active-form"] == QLatin1String("quiz");
+                     }),
+                     qPrintable(run(QStringLiteral("weston-debug"), {QStringLiteral("scene-graph")}) + game["active-form"]));
+        }
+        xdotool({QStringLiteral("key"), QStringLiteral("alt+n")});
+        QVERIFY2(waitFor([&] { return game["focus"].endsWith(QLatin1String("TextBox")); }), qPrintable(game["focus"]));
+        xdotool({QStringLiteral("type"), QStringLiteral("1924")});
+        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        QVERIFY2(waitFor([&] { return game.window("quiz").isEmpty(); }), game.output().right(600).constData());
+        QVERIFY2(activeIs("game"), game.output().right(600).constData());
+        QCOMPARE(game["square"], QStringLiteral("6"));
+        for (const char* square : {"11", "16", "22", "28"}) {
+            const QString before = game["square"];
+            xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+            QVERIFY2(waitFor([&] { return game["square"] != before && game["rolling"] == QLatin1String("no"); }),
+                     game.output().right(600).constData());
+            QCOMPARE(game["square"], QString::fromLatin1(square));
+        }
+        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        QVERIFY2(activeIs("victory"), game.output().right(600).constData());
+        closeActiveWindow(game);
+        const std::optional<int> status = game.exitStatus();
+        QVERIFY2(status == 0, game.output().right(300).constData());
+        QVERIFY(game.output().endsWith("the program ended with status 0\n"));
     }
 
     // The cover as the window manager has it: no frame, no buttons, a normal window in the

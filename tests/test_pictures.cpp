@@ -4,7 +4,9 @@
 // at its designed format and size, at 1x and 2x.
 #include "forms/picture.h"
 #include "game/board.h"
+#include "forms/firstframe.h"
 #include "game/frmjoc.h"
+#include "screens/frmportada.h"
 #include "support/testing.h"
 
 #include <QDirIterator>
@@ -13,6 +15,7 @@
 #include <QImageReader>
 #include <QResource>
 #include <QSet>
+#include <QTimer>
 #include <QtEndian>
 
 #include <cstdio>
@@ -55,6 +58,39 @@ static int startWithAPictureMissing()
 static const testing::RegisterScenario startWithAPictureMissingScenario("start-with-a-picture-missing",
                                                                          startWithAPictureMissing);
 
+// Whether the process has loaded one of Qt's picture plugins.
+static bool picturePluginLoaded()
+{
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/imageformats/");
+}
+
+// Child: the real program's start; whether a picture plugin is loaded once the cover's
+// first frame and what follows it are done, and once the board has painted.
+static int picturePluginsAtTheCover()
+{
+    forms::Runtime runtime;
+    forms::afterFirstFrame([] {
+        QTimer::singleShot(0, [] {
+            std::printf("at the cover %d\n", picturePluginLoaded() ? 1 : 0);
+            forms::instance<frmportada>().Command1->click();
+            auto* boardUp = new QTimer(qApp);
+            QObject::connect(boardUp, &QTimer::timeout, [] {
+                if (!forms::instance<frmJoc>().isVisible())
+                    return;
+                forms::instance<frmJoc>().repaint();
+                std::printf("at the board %d\n", picturePluginLoaded() ? 1 : 0);
+                std::fflush(nullptr);
+                std::_Exit(0);
+            });
+            boardUp->start(10);
+        });
+    });
+    return forms::run<frmJoc>();
+}
+static const testing::RegisterScenario picturePluginsAtTheCoverScenario("picture-plugins-at-the-cover",
+                                                                         picturePluginsAtTheCover);
+
 class TestPictures : public QObject {
     Q_OBJECT
 
@@ -93,6 +129,71 @@ private slots:
         QVERIFY(!image.hasAlphaChannel());
     }
 
+    // The sizes the windows are laid out with come from the files' headers: the same as
+    // Qt's own reader gives, for every picture built in.
+    void everyPictureHeaderGivesItsSize_data()
+    {
+        QTest::addColumn<QString>("path");
+        for (const QString& path : pictureFiles())
+            QTest::newRow(qPrintable(path)) << path;
+    }
+    void everyPictureHeaderGivesItsSize()
+    {
+        QFETCH(QString, path);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(forms::pictureHeaderSize(file.readAll()), QImageReader(path).size());
+    }
+
+    // Headers cut short, malformed or of another format give no size (the picture is then
+    // left to Qt's reader, which reports it); bitmaps stored top down and OS/2's do.
+    void aHeaderReadsOnlyWhatItHolds_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QSize>("size");
+        QFile jpegFile(game::pictureFile(1));
+        QVERIFY(jpegFile.open(QIODevice::ReadOnly));
+        const QByteArray jpeg = jpegFile.readAll();
+        const qsizetype frame = jpeg.indexOf("\xFF\xC0");
+        QVERIFY(frame > 2);
+        QFile bitmapFile(cover);
+        QVERIFY(bitmapFile.open(QIODevice::ReadOnly));
+        const QByteArray bitmap = bitmapFile.readAll();
+        const auto patched = [](QByteArray data, int at, qint32 value) {
+            qToLittleEndian(value, data.data() + at);
+            return data;
+        };
+        QByteArray os2 = bitmap.left(26);
+        qToLittleEndian<quint32>(12, os2.data() + 14);
+        qToLittleEndian<quint16>(300, os2.data() + 18);
+        qToLittleEndian<quint16>(7, os2.data() + 20);
+
+        QTest::newRow("nothing") << QByteArray() << QSize();
+        QTest::newRow("a PNG") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR\0\0\0\x52\0\0\0\x7B", 24) << QSize();
+        QTest::newRow("JPEG: the start alone") << jpeg.left(2) << QSize();
+        QTest::newRow("JPEG: cut before the frame") << jpeg.left(frame) << QSize();
+        QTest::newRow("JPEG: cut inside the frame's size") << jpeg.left(frame + 8) << QSize();
+        QTest::newRow("JPEG: whole frame header") << jpeg.left(frame + 9) << QSize(82, 123);
+        QTest::newRow("JPEG: a segment that is not one") << jpeg.left(frame).append("\x12\x34\x56\x78") << QSize();
+        QTest::newRow("JPEG: its data before any frame")
+            << QByteArray("\xFF\xD8\xFF\xDA\0\x08\xFF\xC0\0\x11\x08\0\x10\0\x20", 15) << QSize();
+        QTest::newRow("JPEG: fill bytes before a marker")
+            << QByteArray("\xFF\xD8\xFF\xFF\xFF\xC2\0\x11\x08\0\x10\0\x20", 13) << QSize(32, 16);
+        QTest::newRow("bitmap: cut in its header") << bitmap.left(25) << QSize();
+        QTest::newRow("bitmap: whole header") << bitmap.left(26) << QSize(82, 123);
+        QTest::newRow("bitmap: stored top down") << patched(bitmap, 22, -123) << QSize(82, 123);
+        QTest::newRow("bitmap: no width") << patched(bitmap, 18, 0) << QSize();
+        QTest::newRow("bitmap: no height") << patched(bitmap, 22, 0) << QSize();
+        QTest::newRow("bitmap: unknown header") << patched(bitmap, 14, 20) << QSize();
+        QTest::newRow("bitmap: OS/2's") << os2 << QSize(300, 7);
+    }
+    void aHeaderReadsOnlyWhatItHolds()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QSize, size);
+        QCOMPARE(forms::pictureHeaderSize(data), size);
+    }
+
     void theCoverIsAnUncompressed24BitBitmap_data()
     {
         QTest::addColumn<QString>("path");
@@ -117,6 +218,15 @@ private slots:
         QCOMPARE(child.exitCode, 1);
         QVERIFY2(child.output.contains("Run-time error '53': File not found: " MISSING_PICTURE), child.output.constData());
         QVERIFY(!child.output.contains("the game ran"));
+    }
+
+    // The cover's bitmap needs no plugin of Qt's, and the board's sizes are read before
+    // any: Qt's JPEG plugin, and no other, comes with the board's first paint.
+    void noPicturePluginIsLoadedForTheCover()
+    {
+        const testing::ChildResult child = testing::runChild("picture-plugins-at-the-cover");
+        QVERIFY2(!child.crashed, child.output.constData());
+        QCOMPARE(child.output, QByteArray("at the cover 0\nat the board 1\n"));
     }
 
     void theCrestIsRedOnWhiteOnly()

@@ -12,6 +12,7 @@
 #include "forms/startup.h"
 #include "forms/systemservices.h"
 #include "game/frmjoc.h"
+#include "screens/frmportada.h"
 #include "support/game.h"
 #include "support/silentsocket.h"
 #include "support/soundserver.h"
@@ -47,13 +48,12 @@
 namespace {
 
 // Waits, with a bound, until the program has tried the sound server, which it does once
-// the first frame is on the screen (until then a beep is the X bell); whether it took the
-// connection.
+// the cover has gone (until then a beep is the X bell); whether it took the connection.
 bool soundTried()
 {
     QElapsedTimer waited;
     waited.start();
-    while (!forms::firstFrameShown() && waited.elapsed() < 10000)
+    while (!forms::firstWindowClosed() && waited.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     return static_cast<forms::SystemServices&>(forms::Runtime::services()).soundIsOpen();
 }
@@ -128,7 +128,8 @@ bool soundBackendLoaded()
 }
 
 // Child: the program's own start, reporting whether the sound server has been reached
-// when the cover paints its first frame, and again once the connection is made.
+// when the cover paints its first frame, once that frame is up and the cover stays, and
+// once the cover's button has closed it.
 int soundAtFirstFrame()
 {
     forms::installMessageHandler();
@@ -143,12 +144,22 @@ int soundAtFirstFrame()
         bool seen = false;
     } firstPaint;
     qApp->installEventFilter(&firstPaint);
-    // After the run time's own work for the first frame, which was asked for first.
-    forms::afterFirstFrame([] {
-        const bool open = static_cast<forms::SystemServices&>(forms::Runtime::services()).soundIsOpen();
-        std::printf("after it %d %d\n", open ? 1 : 0, soundBackendLoaded() ? 1 : 0);
-        std::fflush(nullptr);
-        std::_Exit(0);
+    const auto soundIsOpen = [] {
+        return static_cast<forms::SystemServices&>(forms::Runtime::services()).soundIsOpen();
+    };
+    forms::afterFirstFrame([soundIsOpen] {
+        // Long enough for a connection begun with the frame to have loaded the backend.
+        QTimer::singleShot(300, [soundIsOpen] {
+            const bool open = soundIsOpen(); // first: it waits for a connection under way
+            std::printf("with the cover up %d %d\n", open ? 1 : 0, soundBackendLoaded() ? 1 : 0);
+            forms::afterFirstWindowClosed([soundIsOpen] {
+                const bool open = soundIsOpen();
+                std::printf("after the cover %d %d\n", open ? 1 : 0, soundBackendLoaded() ? 1 : 0);
+                std::fflush(nullptr);
+                std::_Exit(0);
+            });
+            forms::instance<frmportada>().Command1->click();
+        });
     });
     return forms::run<frmJoc>();
 }
@@ -553,6 +564,18 @@ private slots:
         QCOMPARE(services.soundIsOpen(), server);
     }
 
+    // Nothing opens the sound but a beep when the first window never closes: that beep is
+    // the X bell and reaches for the server, which then takes the next ones.
+    void theFirstBeepReachesForTheServerWhenNothingElseHas()
+    {
+        SoundServer server;
+        QVERIFY2(server.ready(), "pulseaudio did not start");
+        forms::SystemServices services;
+        QVERIFY(!services.soundIsOpen());
+        services.Beep();
+        QVERIFY(services.soundIsOpen());
+    }
+
     void withNoSoundServerARollIsSilentAndSaysNothing()
     {
         QTemporaryDir empty;
@@ -563,13 +586,14 @@ private slots:
         QVERIFY(!child.crashed);
     }
 
-    // The cover's first frame does not wait for the sound server: it is reached afterwards.
-    void theSoundServerIsReachedAfterTheFirstFrame()
+    // The cover makes no sound: the sound server and libcanberra's backend for it wait
+    // until the cover has gone, and are there for the first roll.
+    void theSoundServerIsReachedOnceTheCoverHasGone()
     {
         SoundServer server;
         QVERIFY2(server.ready(), "pulseaudio did not start");
         const testing::ChildResult child = testing::runChild("sound-at-first-frame");
-        QCOMPARE(child.output, QByteArray("at the first paint 0\nafter it 1 1\n"));
+        QCOMPARE(child.output, QByteArray("at the first paint 0\nwith the cover up 0 0\nafter the cover 1 1\n"));
     }
 
     // Every play comes from the server's cache: the sound file is opened once a run.

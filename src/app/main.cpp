@@ -8,6 +8,7 @@
 #include "game/frmjoc.h"
 
 #include <QIcon>
+#include <QImageReader>
 #include <QPixmap>
 
 int main(int argc, char* argv[])
@@ -21,13 +22,16 @@ int main(int argc, char* argv[])
     QApplication::setDesktopFileName(QStringLiteral("cat.orvalleda.garbivolta"));
     // Title bars and window lists draw the window's own icon small; Qt sends every size the
     // icon holds to the X server with every window, so it holds only these (the large ones
-    // are the icon theme's). Set once the cover is on the screen: reading even a PNG loads
-    // every picture plugin Qt has, to ask each whether it reads PNG, which the cover's
-    // first frame need not wait for; the window manager takes the icon when it comes.
+    // are the icon theme's). Set once the cover is on the screen, which need not wait for
+    // it; the window manager takes the icon when it comes. Read as PNG and nothing else:
+    // left to guess, the reader loads every picture plugin Qt has to ask each.
     forms::afterFirstFrame([] {
         QIcon icon;
-        for (const int size : {16, 32, 48})
-            icon.addPixmap(QPixmap(QStringLiteral(":/icons/garbivolta-%1.png").arg(size), "PNG"));
+        for (const int size : {16, 32, 48}) {
+            QImageReader reader(QStringLiteral(":/icons/garbivolta-%1.png").arg(size), "png");
+            reader.setAutoDetectImageFormat(false);
+            icon.addPixmap(QPixmap::fromImage(reader.read()));
+        }
         QApplication::setWindowIcon(icon);
     });
     forms::Runtime runtime;

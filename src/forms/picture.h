@@ -18,5 +18,8 @@ QPixmap loadPicture(const QString& path, qreal devicePixelRatio);
 // The picture's own size in pixels, as shown at 1x; a run-time error, as above, when
 // there is no such picture.
 QSize pictureSize(const QString& path);
+// The size a JPEG or Windows bitmap file's header gives (the file's first bytes); an
+// invalid size for any other format or a header that is cut short or malformed.
+QSize pictureHeaderSize(const QByteArray& data);
 
 } // namespace forms

@@ -31,9 +31,10 @@ void installCatalanQtTexts()
 
 Runtime::Runtime(Services* services)
 {
-    // The first window does not need the sound server; until it is reached, the X bell.
+    // The first window (the cover) makes no sound: the sound server, its library's backend and
+    // their memory wait until it has gone and play begins. Until the server is reached, the X bell.
     if (!services)
-        afterFirstFrame([] { systemServices().openSound(); });
+        afterFirstWindowClosed([] { systemServices().openSound(); });
     previous_ = useServices(services ? services : &systemServices());
     if (qApp)
         installCatalanQtTexts();

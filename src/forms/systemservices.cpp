@@ -69,8 +69,12 @@ bool SystemServices::soundIsOpen() const
 void SystemServices::Beep()
 {
     // Never waits for the sound server: while it is being reached, has stopped or is gone, the X bell.
-    if (!sound_ || !sound_->play())
-        QApplication::beep();
+    // A program whose first window never closes reaches it at its first beep.
+    if (!sound_)
+        openSound();
+    else if (sound_->play())
+        return;
+    QApplication::beep();
 }
 
 void SystemServices::end(int status)

@@ -23,7 +23,7 @@ namespace forms {
 void checkStartupSettings();
 
 // Installs the run time for the life of the application object: services (the real ones
-// open the event sound once the first window has painted its first frame), fonts, Qt's own texts in Catalan, what
+// open the event sound once the first window has closed), fonts, Qt's own texts in Catalan, what
 // assistive technology is told about the controls, and the rule that the program ends
 // when its last window is unloaded.
 class Runtime {
