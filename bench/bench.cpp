@@ -5,7 +5,8 @@
 // while it waits, measured here in the windows themselves; then the program itself,
 // started from outside beside its two floors (programs.cpp). Prints two tables; never fails.
 #include "forms/form.h"
-#include "forms/services.h"
+#include "forms/startup.h"
+#include "forms/systemservices.h"
 #include "game/frmjoc.h"
 #include "quiz/frmpreguntesrespostes.h"
 #include "screens/frmmoviment.h"

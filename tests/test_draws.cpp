@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // Random draws: every raw value of the generator maps exactly into [0, 1) at single
 // precision, the real services draw through that mapping, and reseeding starts anew.
-#include "forms/services.h"
+#include "forms/systemservices.h"
 #include "support/testing.h"
 
 #include <QObject>

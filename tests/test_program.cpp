@@ -6,6 +6,7 @@
 #include "forms/form.h"
 #include "forms/integer.h"
 #include "forms/services.h"
+#include "forms/startup.h"
 #include "support/testing.h"
 #include "support/windows.h"
 

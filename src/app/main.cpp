@@ -3,8 +3,8 @@
 #include "forms/desktop.h"
 #include "forms/firstframe.h"
 #include "forms/form.h"
-#include "forms/services.h"
-#include "forms/startupchecks.h"
+#include "forms/messages.h"
+#include "forms/startup.h"
 #include "game/frmjoc.h"
 
 #include <QIcon>

@@ -2,26 +2,22 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "forms/form.h"
 
+#include "forms/drawnframe.h"
+#include "forms/errors.h"
 #include "forms/platform/windowsystem.h"
-#include "forms/services.h"
 #include "forms/timer.h"
 
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
-#include <QMouseEvent>
 #include <QMoveEvent>
-#include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QShowEvent>
 #include <QTimer>
-#include <QWindow>
-#include <qdrawutil.h>
 
 #include <algorithm>
-#include <optional>
 
 namespace forms {
 
@@ -66,97 +62,6 @@ QWidget* modalParentFor(const Form& form)
             return *it;
     return nullptr;
 }
-
-// The frame the window draws for itself, in pixels: a raised edge all round and a
-// caption bar above the client area, as the desktop draws a fixed single frame.
-constexpr int frameEdge = 3;
-constexpr int captionHeight = 18;
-
-// The title bar of a window that draws its own frame: the caption in the desktop's
-// title colours, and dragging it moves the window.
-class CaptionBar : public QWidget {
-public:
-    explicit CaptionBar(QWidget& window) : QWidget(&window)
-    {
-        setObjectName(QStringLiteral("captionBar"));
-        setFocusPolicy(Qt::NoFocus);
-        // The window's own face (its controls have loaded it) in the desktop's size: a face
-        // of its own would be loaded while the first frame is painted.
-        QFont font = window.font();
-        font.setPointSizeF(QApplication::font().pointSizeF());
-        font.setBold(true);
-        setFont(font);
-    }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        // The desktop's palette, not the window's: the window's back colour is its own.
-        const QPalette desktop = QGuiApplication::palette();
-        const bool active = isActiveWindow();
-        QPainter painter(this);
-        painter.fillRect(rect(), desktop.color(active ? QPalette::Highlight : QPalette::Dark));
-        painter.setPen(desktop.color(active ? QPalette::HighlightedText : QPalette::Midlight));
-        const QRect text = rect().adjusted(3, 0, -3, 0);
-        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                         fontMetrics().elidedText(window()->windowTitle(), Qt::ElideRight, text.width()));
-    }
-
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        event->accept();
-        if (event->button() != Qt::LeftButton)
-            return;
-        // The window system's own move: it knows where the window is while it moves, and
-        // keeps the pointer, so the caption stays under it and on the screen.
-        QWindow* handle = window()->windowHandle();
-        if (handle && handle->startSystemMove())
-            return;
-        grab_ = Grab{event->globalPosition().toPoint(), window()->pos()};
-    }
-
-    // Where the window system has no move of its own, the window moves itself, by the
-    // pointer's way since the press from where it stood then (its position as Qt knows
-    // it lags behind a fast drag), and never so far that none of the caption can be grabbed.
-    void mouseMoveEvent(QMouseEvent* event) override
-    {
-        event->accept();
-        if (!grab_ || !(event->buttons() & Qt::LeftButton))
-            return;
-        window()->move(inReach(grab_->window + (event->globalPosition().toPoint() - grab_->pointer)));
-    }
-
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        event->accept();
-        grab_.reset();
-    }
-
-    // A fixed window has nothing to maximise, and the window's own events are for its client area.
-    void mouseDoubleClickEvent(QMouseEvent* event) override { event->accept(); }
-
-public:
-    // The nearest place to `to` for the window at which enough of this bar stays on its
-    // screen to be grabbed again.
-    QPoint inReach(QPoint to) const
-    {
-        const QScreen* screen = window()->screen();
-        if (!screen)
-            return to;
-        const QRect area = screen->availableGeometry();
-        constexpr int reachable = 24;
-        to.setX(std::clamp(to.x(), area.left() - x() - width() + reachable, area.right() - x() - reachable));
-        to.setY(std::clamp(to.y(), area.top() - y(), area.bottom() - y() - reachable));
-        return to;
-    }
-
-private:
-    struct Grab {
-        QPoint pointer;
-        QPoint window;
-    };
-    std::optional<Grab> grab_;
-};
 
 } // namespace
 
@@ -337,17 +242,7 @@ void Form::paintEvent(QPaintEvent* event)
     QWidget::paintEvent(event);
     if (!captionBar_)
         return;
-    // A raised edge: light outside top and left, shadow outside bottom and right, then
-    // the face colour up to the client area.
-    const QPalette desktop = QGuiApplication::palette();
-    QPainter painter(this);
-    QRect edge = rect();
-    qDrawShadePanel(&painter, edge, desktop, false, 1, nullptr);
-    edge.adjust(1, 1, -1, -1);
-    qDrawShadePanel(&painter, edge, desktop, false, 1, nullptr);
-    edge.adjust(1, 1, -1, -1);
-    painter.setPen(desktop.color(QPalette::Button));
-    painter.drawRect(edge.adjusted(0, 0, -1, -1));
+    paintFrameEdge(*this);
 }
 
 // A window with no minimise button cannot be minimised; if the desktop does it anyway (a

@@ -2,195 +2,38 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "forms/services.h"
 
-#include "forms/accessible.h"
-#include "forms/eventsound.h"
-#include "forms/firstframe.h"
-#include "forms/integer.h"
-#include "forms/logging.h"
-#include "forms/startupchecks.h"
+#include <QtGlobal>
 
-#include <QApplication>
-#include <QFont>
-#include <QGuiApplication>
-#include <QMessageBox>
-#include <QTranslator>
-
-#include <chrono>
-#include <cstdio>
 #include <cstdlib>
+#include <utility>
 
 namespace forms {
 
 namespace {
 
 Services* current = nullptr;
-void (*haltWindows)() = nullptr;
-
-SystemServices& systemServices()
-{
-    static SystemServices services;
-    return services;
-}
-
-bool hasRealDisplay()
-{
-    const QString platform = QGuiApplication::platformName();
-    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
-}
-
-void installCatalanQtTexts()
-{
-    // Built in, and whatever the locale: the game speaks Catalan, so do Qt's menus and buttons.
-    static QTranslator* translator = [] {
-        auto* t = new QTranslator(qApp);
-        if (!t->load(QStringLiteral(":/translations/qtbase_ca.qm")))
-            qCWarning(lcGarbivolta, "Qt's Catalan translation is missing from the build");
-        return t;
-    }();
-    QCoreApplication::installTranslator(translator);
-}
 
 } // namespace
 
-SystemServices::SystemServices()
+Services& services()
 {
-    Randomize();
+    if (!current)
+        qFatal("forms::services() asked before a forms::Runtime is installed");
+    return *current;
 }
 
-SystemServices::~SystemServices() = default;
-SystemServices::SystemServices(SystemServices&&) noexcept = default;
-SystemServices& SystemServices::operator=(SystemServices&&) noexcept = default;
-
-float SystemServices::Rnd()
+Services* useServices(Services* services)
 {
-    return drawFromBits(generator_());
+    return std::exchange(current, services);
 }
 
-void SystemServices::Randomize()
-{
-    const auto wall = std::chrono::system_clock::now().time_since_epoch().count();
-    const auto fine = std::chrono::steady_clock::now().time_since_epoch().count();
-    std::seed_seq seed{static_cast<unsigned>(wall), static_cast<unsigned>(wall >> 32),
-                       static_cast<unsigned>(fine), static_cast<unsigned>(fine >> 32)};
-    generator_.seed(seed);
-}
-
-void SystemServices::openSound()
-{
-    if (!sound_)
-        sound_ = std::make_unique<EventSound>();
-}
-
-bool SystemServices::soundIsOpen() const
-{
-    return sound_ && sound_->isOpen();
-}
-
-void SystemServices::Beep()
-{
-    // Never waits for the sound server: while it is being reached, has stopped or is gone, the X bell.
-    // A program whose first window never closes reaches it at its first beep.
-    if (!sound_)
-        openSound();
-    else if (sound_->play())
-        return;
-    QApplication::beep();
-}
-
-void SystemServices::end(int status)
-{
-    std::fflush(nullptr);
-    std::_Exit(status);
-}
-
-void SystemServices::fail(int number, const QString& message)
-{
-    const QString text = QStringLiteral("Run-time error '%1': %2").arg(number).arg(message);
-    qCCritical(lcGarbivolta).noquote() << text;
-    if (haltWindows)
-        haltWindows();
-    if (qApp && hasRealDisplay())
-        QMessageBox::critical(nullptr, QStringLiteral("GARBIVOLTA"), text);
-    end(1);
-}
-
-Runtime::Runtime(Services* services) : previous_(current)
-{
-    // The first window (the cover) makes no sound: the sound server, its library's backend and
-    // their memory wait until it has gone and play begins. Until the server is reached, the X bell.
-    if (!services)
-        afterFirstWindowClosed([] { systemServices().openSound(); });
-    current = services ? services : &systemServices();
-    if (qApp)
-        installCatalanQtTexts();
-    // The design's fonts are Windows fonts; these are installed, metric-compatible stand-ins.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
-    if (qApp)
-        qApp->setQuitOnLastWindowClosed(false);
-    installAccessibility();
-}
-
-Runtime::~Runtime()
-{
-    current = previous_;
-}
-
-Services& Runtime::services()
-{
-    return current ? *current : systemServices();
-}
-
-void setHaltWindows(void (*halt)())
-{
-    haltWindows = halt;
-}
-
-void installMessageHandler()
-{
-    qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString& message) {
-        if (message.startsWith(QLatin1String("QStandardPaths: ")))
-            return;
-        // One line each, whatever the message holds.
-        std::fprintf(stderr, "garbivolta: %s\n", printable(message.simplified().toLocal8Bit()).constData());
-    });
-}
-
-float Rnd() { return Runtime::services().Rnd(); }
-void Randomize() { Runtime::services().Randomize(); }
-void Beep() { Runtime::services().Beep(); }
+float Rnd() { return services().Rnd(); }
+void Randomize() { services().Randomize(); }
+void Beep() { services().Beep(); }
 void End()
 {
-    Runtime::services().end(0);
+    services().end(0);
     std::abort(); // an end that returned would let handler code run on
-}
-
-namespace {
-
-QString messageOf(ErrorNumber number)
-{
-    switch (number) {
-    case ErrorNumber::Overflow: return QStringLiteral("Overflow");
-    case ErrorNumber::SubscriptOutOfRange: return QStringLiteral("Subscript out of range");
-    case ErrorNumber::DivisionByZero: return QStringLiteral("Division by zero");
-    case ErrorNumber::FileNotFound: return QStringLiteral("File not found");
-    case ErrorNumber::InvalidPicture: return QStringLiteral("Invalid picture");
-    }
-    return QStringLiteral("Application-defined or object-defined error");
-}
-
-} // namespace
-
-void runtimeError(ErrorNumber number)
-{
-    Runtime::services().fail(static_cast<int>(number), messageOf(number));
-    std::abort();
-}
-
-void runtimeError(ErrorNumber number, const QString& subject)
-{
-    Runtime::services().fail(static_cast<int>(number), messageOf(number) + QStringLiteral(": ") + subject);
-    std::abort();
 }
 
 } // namespace forms

@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "forms/startupchecks.h"
 
+#include "forms/startup.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>

@@ -21,7 +21,7 @@ void Timer::Enabled(bool enabled)
     enabled_ = enabled;
     if (!enabled)
         clock_.stop();
-    else if (Runtime::services().realTimers())
+    else if (services().realTimers())
         clock_.start();
 }
 

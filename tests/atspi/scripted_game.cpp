@@ -6,7 +6,8 @@
 // the script come from a fixed seed.
 #include "forms/desktop.h"
 #include "forms/form.h"
-#include "forms/services.h"
+#include "forms/messages.h"
+#include "forms/startup.h"
 #include "game/board.h"
 #include "game/frmjoc.h"
 #include "support/game.h"

@@ -4,6 +4,8 @@
 
 #include "forms/form.h"
 #include "forms/services.h"
+#include "forms/startup.h"
+#include "forms/systemservices.h"
 #include "support/child.h"
 
 #include <QApplication>

@@ -2,24 +2,11 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include "forms/errors.h"
+
 #include <cstdint>
 
-class QString;
-
 namespace forms {
-
-// Run-time error numbers, as the player's report shows them.
-enum class ErrorNumber {
-    Overflow = 6,
-    SubscriptOutOfRange = 9,
-    DivisionByZero = 11,
-    FileNotFound = 53,
-    InvalidPicture = 481,
-};
-
-[[noreturn]] void runtimeError(ErrorNumber number);
-// The same, naming what it concerns (a file, for instance) after the error's message.
-[[noreturn]] void runtimeError(ErrorNumber number, const QString& subject);
 
 // A 16-bit signed whole number whose every operation is checked: a result outside
 // -32768..32767 is a run-time error, never a silent wrap.

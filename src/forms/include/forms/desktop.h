@@ -2,18 +2,27 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include "forms/busprobe.h"
+#include "forms/messages.h"
 
 #include <QApplication>
 
+#include <memory>
+
 namespace forms {
 
+class BusProbe;
+
 namespace detail {
-// Holds back what Qt says from construction until release(), then lets it out.
-class HeldMessages {
+// Asks the session and accessibility buses from construction on, so that they are asked
+// while the application object connects, and settle() waits for their answer.
+class AskedBuses {
 protected:
-    HeldMessages();
-    void release();
+    AskedBuses();
+    ~AskedBuses();
+    void settle();
+
+private:
+    std::unique_ptr<BusProbe> probe_;
 };
 } // namespace detail
 
@@ -21,7 +30,7 @@ protected:
 // list of platform plugins with advice to reinstall and then abort; this one says in
 // one line which display it could not open and leaves with status 1. The buses are asked
 // while Qt connects, and settled before anything of the program's own reaches them.
-class Application : private detail::HeldMessages, private BusProbe, public QApplication {
+class Application : private detail::HeldMessages, private detail::AskedBuses, public QApplication {
 public:
     Application(int& argc, char** argv);
 };
