@@ -43,15 +43,16 @@ struct Canberra {
 // the beeps take as they take a missing sound server: the X bell, and nothing said.
 const Canberra* canberra()
 {
-    static const Canberra* const loaded = [] () -> const Canberra* {
+    static const Canberra* const loaded = []() -> const Canberra* {
         static Canberra ca;
-        const bool found = loadLibrary("libcanberra.so.0", {librarySymbol("ca_context_create", ca.context_create),
-                                                            librarySymbol("ca_context_destroy", ca.context_destroy),
-                                                            librarySymbol("ca_context_set_driver", ca.context_set_driver),
-                                                            librarySymbol("ca_context_change_props", ca.context_change_props),
-                                                            librarySymbol("ca_context_open", ca.context_open),
-                                                            librarySymbol("ca_context_cache", ca.context_cache),
-                                                            librarySymbol("ca_context_play", ca.context_play)});
+        const bool found = loadLibrary("libcanberra.so.0",
+                                       {librarySymbol("ca_context_create", ca.context_create),
+                                        librarySymbol("ca_context_destroy", ca.context_destroy),
+                                        librarySymbol("ca_context_set_driver", ca.context_set_driver),
+                                        librarySymbol("ca_context_change_props", ca.context_change_props),
+                                        librarySymbol("ca_context_open", ca.context_open),
+                                        librarySymbol("ca_context_cache", ca.context_cache),
+                                        librarySymbol("ca_context_play", ca.context_play)});
         return found ? &ca : nullptr;
     }();
     return loaded;
@@ -98,8 +99,8 @@ struct EventSound::Player {
         // prints to the terminal when there is none.
         ca->context_set_driver(context, "pulse");
         ca->context_change_props(context, CA_PROP_APPLICATION_NAME, "GARBIVOLTA", CA_PROP_APPLICATION_ID,
-                                applicationId, CA_PROP_APPLICATION_ICON_NAME, applicationId, CA_PROP_CANBERRA_ENABLE,
-                                desktop.eventSounds ? "1" : "0", nullptr);
+                                 applicationId, CA_PROP_APPLICATION_ICON_NAME, applicationId, CA_PROP_CANBERRA_ENABLE,
+                                 desktop.eventSounds ? "1" : "0", nullptr);
         if (!desktop.theme.isEmpty())
             ca->context_change_props(context, CA_PROP_CANBERRA_XDG_THEME_NAME, desktop.theme.toUtf8().constData(),
                                      nullptr);
@@ -115,8 +116,8 @@ struct EventSound::Player {
     {
         // From the server's cache: without the cache control libcanberra reads and
         // decodes the file again for every play.
-        const int played = canberra()->context_play(context, 0, CA_PROP_EVENT_ID, eventId, CA_PROP_CANBERRA_CACHE_CONTROL,
-                                           "permanent", nullptr);
+        const int played = canberra()->context_play(context, 0, CA_PROP_EVENT_ID, eventId,
+                                                    CA_PROP_CANBERRA_CACHE_CONTROL, "permanent", nullptr);
         return played == CA_SUCCESS || played == CA_ERROR_DISABLED;
     }
 

@@ -8,7 +8,7 @@ namespace forms {
 
 const GioLibrary* gioLibrary()
 {
-    static const GioLibrary* const loaded = [] () -> const GioLibrary* {
+    static const GioLibrary* const loaded = []() -> const GioLibrary* {
         static GioLibrary gio;
         const bool found = loadLibrary(
             "libgio-2.0.so.0",
