@@ -44,5 +44,6 @@ fi
 if readelf -d "$prefix/bin/garbivolta" | grep -qE '\((RUN)?PATH\)'; then
     fail "the installed program carries a library search path: $(readelf -d "$prefix/bin/garbivolta" | grep PATH)"
 fi
-"$(dirname "$0")"/check-library-path.sh "$prefix/bin/garbivolta" >/dev/null
+# On a private X server: the check takes the program past its cover.
+"$(dirname "$0")"/run-under-xvfb.sh "$(dirname "$0")"/check-library-path.sh "$prefix/bin/garbivolta" >/dev/null
 echo "check-install: $prefix holds a valid, stripped installation"

@@ -3,13 +3,17 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The program never looks for its libraries in the directory it is started from: started
 # in a directory that holds a planted libcanberra.so.0 (whose constructor leaves a mark),
-# it loads the system's library and the plant's constructor never runs. Each program's
-# RUNPATH, if it has one, names absolute directories only (an empty entry is the current
-# directory). The plant is first shown to load when it is searched for on purpose
-# (LD_LIBRARY_PATH), so that a plant that could never load cannot make the check pass.
-#   check-library-path.sh PROGRAM...
+# it loads the system's library and the plant's constructor never runs. The program loads
+# libcanberra itself, for the sound, once the cover has gone: the check takes it past the
+# cover and looks when the library is there, which is also when the program's RUNPATH
+# (searched by a load of its own) would have found the plant. Each program's RUNPATH, if it
+# has one, names absolute directories only (an empty entry is the current directory). The
+# plant is first shown to load when it is searched for on purpose (LD_LIBRARY_PATH), so that
+# a plant that could never load cannot make the check pass.
+#   run-under-xvfb.sh check-library-path.sh PROGRAM...
 set -euo pipefail
 work=$(mktemp -d)
+chmod 700 "$work"
 child=
 cleanup() {
     [ -z "$child" ] || { kill "$child" 2>/dev/null || true; wait "$child" 2>/dev/null || true; }
@@ -18,26 +22,32 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "check-library-path: $*" >&2; exit 1; }
 library=libcanberra.so.0
+cover="Què saps d'Orvalleda"
 
-# Starts PROGRAM in the plant's directory with the environment given before it, waits until
-# Qt has loaded its platform plugin (so every library the program links is in place and
-# every constructor has run), sets `mapped` to the path it mapped $library from, and stops it.
+# Starts PROGRAM in the plant's directory with the environment given before it, closes the
+# cover with its button's access key, waits until the program has loaded $library (its sound
+# thread does, once the cover has gone), sets `mapped` to the path it mapped it from, and
+# stops it. No sound server: the library is loaded all the same, and nothing is heard.
 start_in_plant() {
     local program=${*: -1}
-    (cd "$work/plant" && exec env "${@:1:$#-1}" QT_QPA_PLATFORM=offscreen "$program" >"$work/log" 2>&1) &
+    (cd "$work/plant" && exec env "${@:1:$#-1}" XDG_RUNTIME_DIR="$work" PULSE_SERVER=unix:/nonexistent/pulse/native \
+        "$program" >"$work/log" 2>&1) &
     child=$!
+    local window
+    window=$(timeout 10 xdotool search --sync --onlyvisible --pid "$child" --name "$cover" | head -1) || true
+    [ -n "$window" ] || { cat "$work/log" >&2; fail "$program did not show its cover in 10 s"; }
+    xdotool windowactivate --sync "$window" key --clearmodifiers alt+a
     mapped=
     for _ in $(seq 200); do
-        mapped=$(grep -F libqoffscreen.so "/proc/$child/maps" >/dev/null 2>&1 &&
-                 awk -v lib="/$library" 'index($6, lib) && !seen[$6]++ {print $6}' "/proc/$child/maps") || true
+        mapped=$(awk -v lib="/$library" 'index($6, lib) && !seen[$6]++ {print $6}' "/proc/$child/maps" 2>/dev/null) || true
         [ -n "$mapped" ] && break
-        kill -0 "$child" 2>/dev/null || { cat "$work/log" >&2; fail "$program ended before it was ready"; }
+        kill -0 "$child" 2>/dev/null || { cat "$work/log" >&2; fail "$program ended before it loaded $library"; }
         sleep 0.05
     done
     kill "$child" 2>/dev/null || true
     wait "$child" 2>/dev/null || true
     child=
-    [ -n "$mapped" ] || { cat "$work/log" >&2; fail "$program did not load its platform plugin in 10 s"; }
+    [ -n "$mapped" ] || { cat "$work/log" >&2; fail "$program did not load $library in 10 s once its cover had gone"; }
 }
 
 for program in "$@"; do
@@ -50,15 +60,16 @@ for program in "$@"; do
         done
     fi
 
-    # A stand-in for every function the program takes from the library, so that the plant
-    # loads even where the program binds every symbol at start.
+    # A stand-in for every function the program looks up in the library by name, so that
+    # the plant, once loaded, is the one the program uses.
     rm -rf "$work/plant" && mkdir "$work/plant"
     {
         echo "#include <fcntl.h>"
         echo "#include <unistd.h>"
         echo "extern \"C\" __attribute__((constructor)) void planted() { close(open(\"$work/planted-ran\", O_CREAT | O_WRONLY, 0644)); }"
-        nm -D --undefined-only "$program" | awk '$2 ~ /^ca_/ {sub(/@.*/, "", $2); print "extern \"C\" int " $2 "() { return -1; }"}'
+        strings "$program" | grep -xE 'ca_[a-z_]+' | sort -u | awk '{print "extern \"C\" int " $1 "() { return -1; }"}'
     } >"$work/plant.cpp"
+    grep -q ca_context_create "$work/plant.cpp" || fail "$program names no function of $library: is it still what it loads?"
     "${CXX:-c++}" -shared -fPIC -Wl,-soname,$library -o "$work/plant/$library" "$work/plant.cpp" ||
         fail "could not build the plant"
 

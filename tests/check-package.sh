@@ -52,9 +52,10 @@ stray=$(grep -v '/$' <<<"$contents" | grep -v -e '^/usr/games/garbivolta$' -e '^
 [ -z "$stray" ] || fail "the package installs more than the program outside /usr/share: $stray"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-# Computed by dpkg-shlibdeps from the binary, then the fonts it loads at run time.
-for needed in 'libqt6widgets6 (>= ' 'libqt6gui6 (>= ' 'libqt6core6 (>= ' 'libcanberra0 (>= ' 'libc6 (>= ' \
-              fonts-liberation; do
+# Computed by dpkg-shlibdeps from the binary, then what it loads at run time: libcanberra
+# and the fonts.
+for needed in 'libqt6widgets6 (>= ' 'libqt6gui6 (>= ' 'libqt6core6 (>= ' 'libglib2.0-0 (>= ' 'libc6 (>= ' \
+              libcanberra0 fonts-liberation; do
     grep -qF "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 # The X11 platform plugin is libqt6gui6's; without the sound theme the game rings the X bell.
@@ -76,7 +77,8 @@ fi
 if readelf -d "$program" | grep -qE '\((RUN)?PATH\)'; then
     fail "the packaged program carries a library search path: $(readelf -d "$program" | grep PATH)"
 fi
-"$source_dir/tests/check-library-path.sh" "$program" >/dev/null
+# On a private X server: the check takes the program past its cover.
+"$source_dir/tests/run-under-xvfb.sh" "$source_dir/tests/check-library-path.sh" "$program" >/dev/null
 
 grep -qx 'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$root$doc/copyright" ||
     fail "the copyright file is not in the machine-readable format"

@@ -119,17 +119,22 @@ int rollsOnRequest()
 }
 const testing::RegisterScenario rollsOnRequestScenario("rolls-on-request", rollsOnRequest);
 
-// Whether the process has loaded libcanberra's sound server backend, which it does when
-// it connects.
-bool soundBackendLoaded()
+// Which of the libraries the sound and the desktop's settings need the process has
+// mapped: libcanberra, its sound server backend (loaded when it connects), and GIO.
+QByteArray librariesLoaded()
 {
     QFile maps(QStringLiteral("/proc/self/maps"));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libcanberra-pulse");
+    const QByteArray mapped = maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
+    QByteArrayList found;
+    for (const char* library : {"/libcanberra.so.0", "/libcanberra-pulse.so", "/libgio-2.0.so.0"})
+        if (mapped.contains(library))
+            found.append(QByteArray(library).mid(1));
+    return found.isEmpty() ? QByteArray("none") : found.join(' ');
 }
 
-// Child: the program's own start, reporting whether the sound server has been reached
-// when the cover paints its first frame, once that frame is up and the cover stays, and
-// once the cover's button has closed it.
+// Child: the program's own start, reporting whether the sound server has been reached and
+// which of its libraries are loaded when the cover paints its first frame, once that frame
+// is up and the cover stays, and once the cover's button has closed it.
 int soundAtFirstFrame()
 {
     forms::installMessageHandler();
@@ -138,7 +143,7 @@ int soundAtFirstFrame()
         bool eventFilter(QObject* watched, QEvent* event) override
         {
             if (event->type() == QEvent::Paint && watched->isWidgetType() && !std::exchange(seen, true))
-                std::printf("at the first paint %d\n", soundBackendLoaded() ? 1 : 0);
+                std::printf("at the first paint: %s\n", librariesLoaded().constData());
             return false;
         }
         bool seen = false;
@@ -151,10 +156,10 @@ int soundAtFirstFrame()
         // Long enough for a connection begun with the frame to have loaded the backend.
         QTimer::singleShot(300, [soundIsOpen] {
             const bool open = soundIsOpen(); // first: it waits for a connection under way
-            std::printf("with the cover up %d %d\n", open ? 1 : 0, soundBackendLoaded() ? 1 : 0);
+            std::printf("with the cover up %d: %s\n", open ? 1 : 0, librariesLoaded().constData());
             forms::afterFirstWindowClosed([soundIsOpen] {
                 const bool open = soundIsOpen();
-                std::printf("after the cover %d %d\n", open ? 1 : 0, soundBackendLoaded() ? 1 : 0);
+                std::printf("after the cover %d: %s\n", open ? 1 : 0, librariesLoaded().constData());
                 std::fflush(nullptr);
                 std::_Exit(0);
             });
@@ -576,14 +581,18 @@ private slots:
         QVERIFY(!child.crashed);
     }
 
-    // The cover makes no sound: the sound server and libcanberra's backend for it wait
-    // until the cover has gone, and are there for the first roll.
+    // The cover makes no sound and reads no settings: the sound server, libcanberra and its
+    // backend, and GIO (for the desktop's settings, read in GSettings where no X settings
+    // manager publishes them, as here) wait until the cover has gone, and are there for the
+    // first roll.
     void theSoundServerIsReachedOnceTheCoverHasGone()
     {
         SoundServer server;
         QVERIFY2(server.ready(), "pulseaudio did not start");
         const testing::ChildResult child = testing::runChild("sound-at-first-frame");
-        QCOMPARE(child.output, QByteArray("at the first paint 0\nwith the cover up 0 0\nafter the cover 1 1\n"));
+        QCOMPARE(child.output, QByteArray("at the first paint: none\n"
+                                      "with the cover up 0: none\n"
+                                      "after the cover 1: libcanberra.so.0 libcanberra-pulse.so libgio-2.0.so.0\n"));
     }
 
     // Every play comes from the server's cache: the sound file is opened once a run.

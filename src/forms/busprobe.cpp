@@ -3,15 +3,12 @@
 #include "forms/busprobe.h"
 
 #include "forms/childprocess.h"
+#include "forms/giolibrary.h"
 #include "forms/startupchecks.h"
 
 #include <QFileInfo>
 #include <QList>
 #include <QtGlobal>
-
-// GIO names a member `signals`, which Qt defines as a keyword.
-#undef signals
-#include <gio/gio.h>
 
 #include <cstdio>
 
@@ -43,34 +40,43 @@ QByteArray sessionBusAddress()
 
 // Connects as a client of a message bus; says which bus it tries, then that it answered.
 // Null when the bus refused, which Qt copes with by itself.
-GDBusConnection* reach(int out, const char* which, const QByteArray& address)
+GDBusConnection* reach(const GioLibrary& gio, int out, const char* which, const QByteArray& address)
 {
     say(out, QByteArray(which) + ' ' + address);
     GError* error = nullptr;
     const auto flags = GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
                                             G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
     GDBusConnection* connection =
-        g_dbus_connection_new_for_address_sync(address.constData(), flags, nullptr, nullptr, &error);
+        gio.dbus_connection_new_for_address_sync(address.constData(), flags, nullptr, nullptr, &error);
     g_clear_error(&error);
     if (connection)
         say(out, "answered");
     return connection;
 }
 
-// In the child: the buses Qt's bridge would meet, in its order.
+// In the child: the buses Qt's bridge would meet, in its order. GIO is loaded here, in the
+// child, so that the program's own start never pays for it. That is safe only because the
+// child is forked before the application object is made, while the program has no thread
+// but its main one (none of the libraries it links starts one as it loads, the sanitizers'
+// included): no other thread can hold the loader's or the allocator's locks at the fork.
+// Without GIO the child says nothing, which is the answer "cannot tell": Qt meets the
+// buses itself, as it would have without the probe.
 void probe(int out)
 {
+    const GioLibrary* gio = gioLibrary();
+    if (!gio)
+        return;
     GDBusConnection* session = nullptr;
     if (const QByteArray address = sessionBusAddress(); !address.isEmpty())
-        session = reach(out, "session", address);
+        session = reach(*gio, out, "session", address);
     QByteArray accessibility = qgetenv("AT_SPI_BUS_ADDRESS");
     if (accessibility.isEmpty() && session) {
         // Where the accessibility bus is, if it runs; asking must not start it.
         say(out, "session " + sessionBusAddress());
         GError* error = nullptr;
-        GVariant* reply = g_dbus_connection_call_sync(session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus",
-                                                      "GetAddress", nullptr, G_VARIANT_TYPE("(s)"),
-                                                      G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr, &error);
+        GVariant* reply = gio->dbus_connection_call_sync(
+            session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", nullptr,
+            G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr, &error);
         g_clear_error(&error);
         say(out, "answered");
         if (reply) {
@@ -81,7 +87,7 @@ void probe(int out)
         }
     }
     if (!accessibility.isEmpty())
-        reach(out, "accessibility", accessibility);
+        reach(*gio, out, "accessibility", accessibility);
 }
 
 } // namespace

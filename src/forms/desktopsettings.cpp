@@ -3,15 +3,12 @@
 #include "forms/desktopsettings.h"
 
 #include "forms/childprocess.h"
+#include "forms/giolibrary.h"
 #include "forms/platform/windowsystem.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QtEndian>
-
-// GIO names a member `signals`, which Qt defines as a keyword.
-#undef signals
-#include <gio/gio.h>
 
 #include <cstdlib>
 #include <memory>
@@ -101,29 +98,33 @@ private:
     qsizetype pos_ = 0;
 };
 
-bool hasKey(GSettingsSchema* schema, const char* name, const GVariantType* type)
+bool hasKey(const GioLibrary& gio, GSettingsSchema* schema, const char* name, const GVariantType* type)
 {
-    if (!g_settings_schema_has_key(schema, name))
+    if (!gio.settings_schema_has_key(schema, name))
         return false;
-    GSettingsSchemaKey* key = g_settings_schema_get_key(schema, name);
-    const bool typed = g_variant_type_equal(g_settings_schema_key_get_value_type(key), type);
-    g_settings_schema_key_unref(key);
+    GSettingsSchemaKey* key = gio.settings_schema_get_key(schema, name);
+    const bool typed = g_variant_type_equal(gio.settings_schema_key_get_value_type(key), type);
+    gio.settings_schema_key_unref(key);
     return typed;
 }
 
 // GNOME's own keys, where the schema is installed; looked up first, because a missing
 // schema makes GSettings abort. A schema without these keys, or with other types, counts
 // as missing. Written to `out` as one line: the switch (0 or 1), a tab, the theme.
+// GIO was loaded by the parent before the fork.
 void writeGSettingsSoundSettings(int out)
 {
-    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
-    GSettingsSchema* schema = source ? g_settings_schema_source_lookup(source, "org.gnome.desktop.sound", TRUE) : nullptr;
+    const GioLibrary& gio = *gioLibrary();
+    GSettingsSchemaSource* source = gio.settings_schema_source_get_default();
+    GSettingsSchema* schema =
+        source ? gio.settings_schema_source_lookup(source, "org.gnome.desktop.sound", TRUE) : nullptr;
     if (!schema)
         return;
-    if (hasKey(schema, "event-sounds", G_VARIANT_TYPE_BOOLEAN) && hasKey(schema, "theme-name", G_VARIANT_TYPE_STRING)) {
-        GSettings* gsettings = g_settings_new_full(schema, nullptr, nullptr);
-        gchar* theme = g_settings_get_string(gsettings, "theme-name");
-        writeAll(out, QByteArray::number(g_settings_get_boolean(gsettings, "event-sounds") ? 1 : 0) + '\t' +
+    if (hasKey(gio, schema, "event-sounds", G_VARIANT_TYPE_BOOLEAN) &&
+        hasKey(gio, schema, "theme-name", G_VARIANT_TYPE_STRING)) {
+        GSettings* gsettings = gio.settings_new_full(schema, nullptr, nullptr);
+        gchar* theme = gio.settings_get_string(gsettings, "theme-name");
+        writeAll(out, QByteArray::number(gio.settings_get_boolean(gsettings, "event-sounds") ? 1 : 0) + '\t' +
                           QByteArray(theme).replace('\n', ' ') + '\n');
         g_free(theme);
     }
@@ -134,6 +135,11 @@ void writeGSettingsSoundSettings(int out)
 // want for two values read once.
 std::optional<DesktopSoundSettings> gsettingsSoundSettings()
 {
+    // Loaded here, before the fork: the program has threads by now, and one of them may hold
+    // the loader's locks at the fork, which a child that loads a library would wait on for
+    // ever. Without GIO there is no GSettings to read.
+    if (!gioLibrary())
+        return std::nullopt;
     ChildQuestion question(writeGSettingsSoundSettings);
     const bool ended = question.finish(1000);
     const QByteArray& said = question.answer();
