@@ -15,20 +15,44 @@ namespace forms {
 
 namespace {
 
-bool shown = false;
+// A moment of the run that work waits for; once it has come, work runs at once.
+class Moment {
+public:
+    bool come() const { return come_; }
+    // Runs the work now if the moment has come or there is no application to watch; else
+    // keeps it, and says whether it is the first kept, so that the caller starts watching.
+    bool waitFor(std::function<void()> work)
+    {
+        if (come_ || !qApp) {
+            work();
+            return false;
+        }
+        waiting_.push_back(std::move(work));
+        return waiting_.size() == 1;
+    }
+    void arrive()
+    {
+        come_ = true;
+        // Work may add work: take the list first.
+        for (auto& work : std::exchange(waiting_, {}))
+            work();
+    }
 
-std::vector<std::function<void()>>& pending()
+private:
+    bool come_ = false;
+    std::vector<std::function<void()>> waiting_;
+};
+
+Moment& firstFrame()
 {
-    static std::vector<std::function<void()>> work;
-    return work;
+    static Moment moment;
+    return moment;
 }
 
-void runPending()
+Moment& firstClose()
 {
-    shown = true;
-    // Work may add work: take the list first.
-    for (auto& work : std::exchange(pending(), {}))
-        work();
+    static Moment moment;
+    return moment;
 }
 
 // Watches the application for the first paint of a window.
@@ -42,28 +66,13 @@ public:
             // The window's controls are painted and the frame reaches the screen in the
             // same pass: the posted call runs after all of it.
             QTimer::singleShot(0, qApp, [this] {
-                runPending();
+                firstFrame().arrive();
                 deleteLater();
             });
         }
         return false;
     }
 };
-
-bool closed = false;
-
-std::vector<std::function<void()>>& pendingAfterClose()
-{
-    static std::vector<std::function<void()>> work;
-    return work;
-}
-
-void runPendingAfterClose()
-{
-    closed = true;
-    for (auto& work : std::exchange(pendingAfterClose(), {}))
-        work();
-}
 
 // Watches the application for the first window shown, then for that window to go.
 class FirstWindowClosed : public QObject {
@@ -102,7 +111,7 @@ private:
         qApp->removeEventFilter(this);
         // The window's own handler may still be running (it unloaded itself): after it.
         QTimer::singleShot(0, qApp, [this] {
-            runPendingAfterClose();
+            firstClose().arrive();
             deleteLater();
         });
     }
@@ -115,34 +124,24 @@ private:
 
 void afterFirstWindowClosed(std::function<void()> work)
 {
-    if (closed || !qApp) {
-        work();
-        return;
-    }
-    pendingAfterClose().push_back(std::move(work));
-    if (pendingAfterClose().size() == 1)
+    if (firstClose().waitFor(std::move(work)))
         qApp->installEventFilter(new FirstWindowClosed(qApp));
 }
 
 bool firstWindowClosed()
 {
-    return closed;
+    return firstClose().come();
 }
 
 void afterFirstFrame(std::function<void()> work)
 {
-    if (shown || !qApp) {
-        work();
-        return;
-    }
-    pending().push_back(std::move(work));
-    if (pending().size() == 1)
+    if (firstFrame().waitFor(std::move(work)))
         qApp->installEventFilter(new FirstPaint(qApp));
 }
 
 bool firstFrameShown()
 {
-    return shown;
+    return firstFrame().come();
 }
 
 } // namespace forms
