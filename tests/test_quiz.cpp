@@ -553,7 +553,6 @@ private slots:
             QCOMPARE(widget->geometry(), pixels);
             QVERIFY(widget->isVisible());
             QVERIFY(widget->isEnabled());
-            QCOMPARE(widget->font().family(), QStringLiteral("MS Sans Serif"));
             QVERIFY(widget->font().bold());
             QCOMPARE(QFontInfo(widget->font()).family(), QStringLiteral("Liberation Sans"));
             QCOMPARE(QFontInfo(widget->font()).pixelSize(), 11); // 8.25 points at 96 dpi

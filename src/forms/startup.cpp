@@ -8,7 +8,6 @@
 #include "forms/systemservices.h"
 
 #include <QApplication>
-#include <QFont>
 #include <QTranslator>
 
 namespace forms {
@@ -38,9 +37,6 @@ Runtime::Runtime(Services* services)
     previous_ = useServices(services ? services : &systemServices());
     if (qApp)
         installCatalanQtTexts();
-    // The design's fonts are Windows fonts; these are installed, metric-compatible stand-ins.
-    QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-    QFont::insertSubstitution(QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif"));
     if (qApp)
         qApp->setQuitOnLastWindowClosed(false);
     installAccessibility();

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "forms/units.h"
 
+#include <QHash>
 #include <QWidget>
 
 namespace forms {
@@ -60,7 +61,14 @@ Qt::Alignment horizontal(Alignment alignment)
 
 QFont designFont(const QString& family, double points, bool bold)
 {
-    QFont font(family);
+    // The design's faces are Windows faces; these are installed, metric-compatible stand-ins.
+    // Asked for by their own names: a face that is not installed sends Qt through
+    // fontconfig's whole list of fallbacks, twice, before it takes a substitute.
+    static const QHash<QString, QString> standIns{
+        {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("Times New Roman"), QStringLiteral("Liberation Serif")},
+    };
+    QFont font(standIns.value(family, family));
     font.setPixelSize(qRound(points * 96.0 / 72.0));
     font.setBold(bold);
     font.setStyleHint(family.contains(QLatin1String("Times")) ? QFont::Serif : QFont::SansSerif);
