@@ -27,6 +27,7 @@ build_packages=(
     libxcb-xkb-dev  # XKB, with which a sound suite counts the X bells
     libxcb-damage0-dev  # the benchmarks see from outside when a window is drawn
     libglib2.0-dev  # GIO's GSettings, where GNOME keeps the sound settings
+    libdbus-1-dev  # the buses asked before Qt meets them, with the libdbus Qt brings
 )
 # What `make package` needs: the Debian package tools, and file, with which CPack computes
 # the dependencies.

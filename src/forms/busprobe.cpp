@@ -3,7 +3,7 @@
 #include "forms/busprobe.h"
 
 #include "forms/childprocess.h"
-#include "forms/giolibrary.h"
+#include "forms/sharedlibrary.h"
 #include "forms/startupchecks.h"
 
 #include <QFileInfo>
@@ -11,6 +11,8 @@
 #include <QtGlobal>
 
 #include <cstdio>
+
+#include <dbus/dbus.h>
 
 namespace forms {
 
@@ -38,56 +40,95 @@ QByteArray sessionBusAddress()
     return {};
 }
 
+// The functions of libdbus the child calls. libdbus is Qt's (its bus module links it), so
+// it is in the process before main; it is looked up rather than linked, so that what the
+// program links stays what it links without the probe.
+struct DBusLibrary {
+    decltype(&dbus_error_init) error_init;
+    decltype(&dbus_error_free) error_free;
+    decltype(&dbus_connection_open_private) connection_open_private;
+    decltype(&dbus_bus_register) bus_register;
+    decltype(&dbus_message_new_method_call) message_new_method_call;
+    decltype(&dbus_message_set_auto_start) message_set_auto_start;
+    decltype(&dbus_connection_send_with_reply_and_block) connection_send_with_reply_and_block;
+    decltype(&dbus_message_get_args) message_get_args;
+    decltype(&dbus_message_unref) message_unref;
+};
+
 // Connects as a client of a message bus; says which bus it tries, then that it answered.
-// Null when the bus refused, which Qt copes with by itself.
-GDBusConnection* reach(const GioLibrary& gio, int out, const char* which, const QByteArray& address)
+// Null when the bus refused, which Qt copes with by itself. libdbus waits as long as the
+// bus takes: the child may, the program does not wait for it beyond the bound.
+DBusConnection* reach(const DBusLibrary& dbus, int out, const char* which, const QByteArray& address)
 {
     say(out, QByteArray(which) + ' ' + address);
-    GError* error = nullptr;
-    const auto flags = GDBusConnectionFlags(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                            G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION);
-    GDBusConnection* connection =
-        gio.dbus_connection_new_for_address_sync(address.constData(), flags, nullptr, nullptr, &error);
-    g_clear_error(&error);
+    DBusError error;
+    dbus.error_init(&error);
+    DBusConnection* connection = dbus.connection_open_private(address.constData(), &error);
+    if (connection && !dbus.bus_register(connection, &error))
+        connection = nullptr; // the child ends soon: nothing to close
+    dbus.error_free(&error);
     if (connection)
         say(out, "answered");
     return connection;
 }
 
-// In the child: the buses Qt's bridge would meet, in its order. GIO is loaded here, in the
-// child, so that the program's own start never pays for it. That is safe only because the
-// child is forked before the application object is made, while the program has no thread
-// but its main one (none of the libraries it links starts one as it loads, the sanitizers'
-// included): no other thread can hold the loader's or the allocator's locks at the fork.
-// Without GIO the child says nothing, which is the answer "cannot tell": Qt meets the
+// Where the accessibility bus is, as the session bus says; empty when nothing runs it.
+// Asking must not start it.
+QByteArray accessibilityBusAddress(const DBusLibrary& dbus, DBusConnection* session)
+{
+    DBusMessage* question =
+        dbus.message_new_method_call("org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress");
+    if (!question)
+        return {};
+    dbus.message_set_auto_start(question, false);
+    DBusError error;
+    dbus.error_init(&error);
+    DBusMessage* reply = dbus.connection_send_with_reply_and_block(session, question, DBUS_TIMEOUT_INFINITE, &error);
+    dbus.message_unref(question);
+    const char* address = nullptr;
+    QByteArray found;
+    if (reply && dbus.message_get_args(reply, &error, DBUS_TYPE_STRING, &address, DBUS_TYPE_INVALID))
+        found = address;
+    if (reply)
+        dbus.message_unref(reply);
+    dbus.error_free(&error);
+    return found;
+}
+
+// In the child: the buses Qt's bridge would meet, in its order, asked with the libdbus
+// already in the process: the child loads nothing, and on buses that answer it is done in
+// well under a millisecond. It runs beside the program's start, as often as not on the same
+// processor, so what it costs the first frame waits for. The child is forked before the
+// application object is made, while the program has no thread but its main one (none of
+// the libraries it links starts one as it loads, the sanitizers' included), so that the
+// loader's and the allocator's locks are free in it, and before anything has used libdbus.
+// Without libdbus the child says nothing, which is the answer "cannot tell": Qt meets the
 // buses itself, as it would have without the probe.
 void probe(int out)
 {
-    const GioLibrary* gio = gioLibrary();
-    if (!gio)
+    DBusLibrary dbus;
+    if (!loadLibrary("libdbus-1.so.3",
+                     {librarySymbol("dbus_error_init", dbus.error_init),
+                      librarySymbol("dbus_error_free", dbus.error_free),
+                      librarySymbol("dbus_connection_open_private", dbus.connection_open_private),
+                      librarySymbol("dbus_bus_register", dbus.bus_register),
+                      librarySymbol("dbus_message_new_method_call", dbus.message_new_method_call),
+                      librarySymbol("dbus_message_set_auto_start", dbus.message_set_auto_start),
+                      librarySymbol("dbus_connection_send_with_reply_and_block", dbus.connection_send_with_reply_and_block),
+                      librarySymbol("dbus_message_get_args", dbus.message_get_args),
+                      librarySymbol("dbus_message_unref", dbus.message_unref)}))
         return;
-    GDBusConnection* session = nullptr;
+    DBusConnection* session = nullptr;
     if (const QByteArray address = sessionBusAddress(); !address.isEmpty())
-        session = reach(*gio, out, "session", address);
+        session = reach(dbus, out, "session", address);
     QByteArray accessibility = qgetenv("AT_SPI_BUS_ADDRESS");
     if (accessibility.isEmpty() && session) {
-        // Where the accessibility bus is, if it runs; asking must not start it.
         say(out, "session " + sessionBusAddress());
-        GError* error = nullptr;
-        GVariant* reply = gio->dbus_connection_call_sync(
-            session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress", nullptr,
-            G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NO_AUTO_START, -1, nullptr, &error);
-        g_clear_error(&error);
+        accessibility = accessibilityBusAddress(dbus, session);
         say(out, "answered");
-        if (reply) {
-            const gchar* address = nullptr;
-            g_variant_get(reply, "(&s)", &address);
-            accessibility = address;
-            g_variant_unref(reply);
-        }
     }
     if (!accessibility.isEmpty())
-        reach(*gio, out, "accessibility", accessibility);
+        reach(dbus, out, "accessibility", accessibility);
 }
 
 } // namespace

@@ -12,9 +12,7 @@ const GioLibrary* gioLibrary()
         static GioLibrary gio;
         const bool found = loadLibrary(
             "libgio-2.0.so.0",
-            {librarySymbol("g_dbus_connection_new_for_address_sync", gio.dbus_connection_new_for_address_sync),
-             librarySymbol("g_dbus_connection_call_sync", gio.dbus_connection_call_sync),
-             librarySymbol("g_settings_schema_source_get_default", gio.settings_schema_source_get_default),
+            {librarySymbol("g_settings_schema_source_get_default", gio.settings_schema_source_get_default),
              librarySymbol("g_settings_schema_source_lookup", gio.settings_schema_source_lookup),
              librarySymbol("g_settings_schema_has_key", gio.settings_schema_has_key),
              librarySymbol("g_settings_schema_get_key", gio.settings_schema_get_key),

@@ -10,11 +10,9 @@ namespace forms {
 
 // The functions of GIO that the program calls. GIO and the six
 // libraries it brings (GObject, libffi, libmount...) are not linked: they would be loaded
-// and relocated before main for every start, and only two questions asked in child
-// processes use them, one of them after the first window has gone. GLib beneath it is Qt's, and linked.
+// and relocated before main for every start, and only GNOME's sound settings use them, read
+// in a child process after the first window has gone. GLib beneath it is Qt's, and linked.
 struct GioLibrary {
-    decltype(&g_dbus_connection_new_for_address_sync) dbus_connection_new_for_address_sync;
-    decltype(&g_dbus_connection_call_sync) dbus_connection_call_sync;
     decltype(&g_settings_schema_source_get_default) settings_schema_source_get_default;
     decltype(&g_settings_schema_source_lookup) settings_schema_source_lookup;
     decltype(&g_settings_schema_has_key) settings_schema_has_key;
