@@ -289,12 +289,12 @@ int settledCount(const std::function<int()>& take, int expected)
 // program can open it.
 class PrivateTheme {
 public:
-    PrivateTheme()
+    explicit PrivateTheme(const QString& name = QStringLiteral("freedesktop"))
     {
-        const QString stereo = dataDir_.path() + QStringLiteral("/sounds/freedesktop/stereo");
+        const QString stereo = dataDir_.path() + QStringLiteral("/sounds/%1/stereo").arg(name);
         QDir().mkpath(stereo);
         QFile::copy(QStringLiteral("/usr/share/sounds/freedesktop/index.theme"),
-                    dataDir_.path() + QStringLiteral("/sounds/freedesktop/index.theme"));
+                    dataDir_.path() + QStringLiteral("/sounds/%1/index.theme").arg(name));
         bell_ = stereo + QStringLiteral("/bell.oga");
         QFile::copy(QStringLiteral("/usr/share/sounds/freedesktop/stereo/bell.oga"), bell_);
         previousDirs_ = qgetenv("XDG_DATA_DIRS");
@@ -313,6 +313,8 @@ public:
         restore("XDG_DATA_HOME", previousHome_);
     }
     bool watched() const { return QFileInfo::exists(bell_) && watch_ >= 0; }
+    // The data directory the theme is in, which is also where the programs look for schemas.
+    QString dataDirectory() const { return dataDir_.path(); }
     // How many times the file has been opened since the watch began.
     int opens()
     {
@@ -583,8 +585,8 @@ private slots:
 
     // The cover makes no sound and reads no settings: the sound server, libcanberra and its
     // backend, and GIO (for the desktop's settings, read in GSettings where no X settings
-    // manager publishes them, as here) wait until the cover has gone, and are there for the
-    // first roll.
+    // manager publishes them, as here, by a process that did not ask for them at its start)
+    // wait until the cover has gone, and are there for the first roll.
     void theSoundServerIsReachedOnceTheCoverHasGone()
     {
         SoundServer server;
@@ -593,6 +595,62 @@ private slots:
         QCOMPARE(child.output, QByteArray("at the first paint: none\n"
                                       "with the cover up 0: none\n"
                                       "after the cover 1: libcanberra.so.0 libcanberra-pulse.so libgio-2.0.so.0\n"));
+    }
+
+    // The program itself asks GNOME's settings at its start, in a child it forks before it
+    // has a thread: the theme they name is the one its beeps come from, and GIO, which the
+    // child loads to read them, is never loaded in the program.
+    void theProgramReadsGnomesSoundThemeWithoutLoadingGio()
+    {
+        PrivateTheme theme(QStringLiteral("garbivolta-test"));
+        QVERIFY2(theme.watched(), "the freedesktop sound theme is missing (scripts/install-deps.sh installs it)");
+        const QString schemas = theme.dataDirectory() + QStringLiteral("/glib-2.0/schemas");
+        QVERIFY(QDir().mkpath(schemas));
+        QFile schema(schemas + QStringLiteral("/org.gnome.desktop.sound.gschema.xml"));
+        QVERIFY(schema.open(QIODevice::WriteOnly));
+        schema.write("<schemalist><schema id=\"org.gnome.desktop.sound\" path=\"/org/gnome/desktop/sound/\">"
+                     "<key name=\"event-sounds\" type=\"b\"><default>true</default></key>"
+                     "<key name=\"theme-name\" type=\"s\"><default>'garbivolta-test'</default></key>"
+                     "</schema></schemalist>\n");
+        schema.close();
+        QCOMPARE(QProcess::execute(QStringLiteral("glib-compile-schemas"), {schemas}), 0);
+        qputenv("GSETTINGS_BACKEND", "memory");
+        SoundServer server;
+        QVERIFY2(server.ready(), "pulseaudio did not start");
+
+        Program program;
+        qunsetenv("GSETTINGS_BACKEND");
+        const QString cover = windowNamed(QStringLiteral("Què saps d'Orvalleda?"));
+        QVERIFY2(!cover.isEmpty(), "the cover was not mapped");
+        QVERIFY2(focused(cover), "the cover did not get the keyboard focus");
+        QString game;
+        for (int press = 0; press < 3 && game.isEmpty(); ++press) {
+            xdotool({QStringLiteral("key"), QStringLiteral("alt+a")});
+            game = windowNamed(QStringLiteral("GARBIVOLTA: el joc d'Orvalleda"), 3000);
+        }
+        QVERIFY2(!game.isEmpty(), "the game window was not mapped");
+        QVERIFY2(focused(game), "the game window did not get the keyboard focus");
+        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), game, QStringLiteral("40"),
+                 QStringLiteral("140")});
+        // The beeps of a roll that comes while the server is still being reached are the X
+        // bell's: roll until one reaches it, which is when the sound file is read.
+        int opens = 0;
+        for (int roll = 0; roll < 5 && opens == 0; ++roll) {
+            xdotool({QStringLiteral("click"), QStringLiteral("1")});
+            QElapsedTimer clock;
+            clock.start();
+            while (opens == 0 && clock.elapsed() < 2000) {
+                QTest::qWait(50);
+                opens += theme.opens();
+            }
+            closeQuizIfOpen();
+        }
+        QVERIFY2(opens > 0, "the theme GSettings names was never read");
+        QFile maps(QStringLiteral("/proc/%1/maps").arg(program.process().processId()));
+        QVERIFY(maps.open(QIODevice::ReadOnly));
+        const QByteArray mapped = maps.readAll();
+        QVERIFY2(mapped.contains("libcanberra.so.0"), "the sound's library is not there to compare with");
+        QVERIFY2(!mapped.contains("libgio-2.0.so"), "GIO is loaded in the program");
     }
 
     // Every play comes from the server's cache: the sound file is opened once a run.

@@ -46,10 +46,12 @@ ChildQuestion::~ChildQuestion()
     finish(0);
 }
 
-bool ChildQuestion::finish(long long boundMs)
+bool ChildQuestion::finish(long long boundMs, Bound from)
 {
     if (answers_ < 0)
         return ended_;
+    if (from == Bound::FromNow)
+        started_ = nowMs();
     while (!ended_) {
         const long long left = started_ + boundMs - nowMs();
         if (left <= 0)

@@ -19,9 +19,11 @@ public:
     ChildQuestion(const ChildQuestion&) = delete;
     ChildQuestion& operator=(const ChildQuestion&) = delete;
 
-    // Reads until the child ends or `boundMs` have passed since construction; whether it
-    // ended by then (false also when it could not be started). Only the first call waits.
-    bool finish(long long boundMs);
+    // Reads until the child ends or `boundMs` have passed since construction (or, for a
+    // question asked ahead of need, since the call); whether it ended by then (false also
+    // when it could not be started). Only the first call waits.
+    enum class Bound { FromStart, FromNow };
+    bool finish(long long boundMs, Bound from = Bound::FromStart);
     // What the child wrote, all of it or as far as it got.
     const QByteArray& answer() const { return answer_; }
 

@@ -3,16 +3,20 @@
 #include "forms/desktop.h"
 
 #include "forms/busprobe.h"
+#include "forms/desktopsettings.h"
 
 namespace forms {
 
 namespace detail {
 
-AskedBuses::AskedBuses() : probe_(std::make_unique<BusProbe>()) {}
+AskedFirst::AskedFirst() : probe_(std::make_unique<BusProbe>())
+{
+    askGSettingsAhead();
+}
 
-AskedBuses::~AskedBuses() = default;
+AskedFirst::~AskedFirst() = default;
 
-void AskedBuses::settle()
+void AskedFirst::settle()
 {
     probe_->settle();
 }

@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 
+#include <sys/resource.h>
+
 namespace forms {
 
 namespace {
@@ -111,10 +113,13 @@ bool hasKey(const GioLibrary& gio, GSettingsSchema* schema, const char* name, co
 // GNOME's own keys, where the schema is installed; looked up first, because a missing
 // schema makes GSettings abort. A schema without these keys, or with other types, counts
 // as missing. Written to `out` as one line: the switch (0 or 1), a tab, the theme.
-// GIO was loaded by the parent before the fork.
+// GIO was loaded before the fork, or is loaded here in a child of a program without threads.
 void writeGSettingsSoundSettings(int out)
 {
-    const GioLibrary& gio = *gioLibrary();
+    const GioLibrary* loaded = gioLibrary();
+    if (!loaded)
+        return;
+    const GioLibrary& gio = *loaded;
     GSettingsSchemaSource* source = gio.settings_schema_source_get_default();
     GSettingsSchema* schema =
         source ? gio.settings_schema_source_lookup(source, "org.gnome.desktop.sound", TRUE) : nullptr;
@@ -130,18 +135,23 @@ void writeGSettingsSoundSettings(int out)
     }
 }
 
-// Read in a child process of its own, given a second at most: GSettings' store (dconf)
-// leaves threads behind that watch it over the session bus, which this program does not
-// want for two values read once.
-std::optional<DesktopSoundSettings> gsettingsSoundSettings()
+// Asked at the program's start and wanted only once the cover has gone: it gives way to
+// the start, which it would otherwise slow down on a processor they share.
+void writeGSettingsSoundSettingsAhead(int out)
 {
-    // Loaded here, before the fork: the program has threads by now, and one of them may hold
-    // the loader's locks at the fork, which a child that loads a library would wait on for
-    // ever. Without GIO there is no GSettings to read.
-    if (!gioLibrary())
-        return std::nullopt;
-    ChildQuestion question(writeGSettingsSoundSettings);
-    const bool ended = question.finish(1000);
+    ::setpriority(PRIO_PROCESS, 0, 19);
+    writeGSettingsSoundSettings(out);
+}
+
+std::unique_ptr<ChildQuestion>& gsettingsAhead()
+{
+    static std::unique_ptr<ChildQuestion> question;
+    return question;
+}
+
+std::optional<DesktopSoundSettings> answerOf(ChildQuestion& question, ChildQuestion::Bound from)
+{
+    const bool ended = question.finish(1000, from);
     const QByteArray& said = question.answer();
     const qsizetype tab = said.indexOf('\t');
     if (!ended || tab != 1 || !said.endsWith('\n'))
@@ -150,6 +160,25 @@ std::optional<DesktopSoundSettings> gsettingsSoundSettings()
     settings.eventSounds = said[0] == '1';
     settings.theme = QString::fromUtf8(said.mid(tab + 1).chopped(1));
     return settings;
+}
+
+// Read once, in a child process of its own, given a second at most: GSettings' store
+// (dconf) leaves threads behind that watch it over the session bus, which this program
+// does not want for two values read once.
+std::optional<DesktopSoundSettings> gsettingsSoundSettings()
+{
+    static const std::optional<DesktopSoundSettings> read = []() -> std::optional<DesktopSoundSettings> {
+        if (const std::unique_ptr<ChildQuestion> asked = std::move(gsettingsAhead()))
+            return answerOf(*asked, ChildQuestion::Bound::FromNow);
+        // Loaded here, before the fork: the program has threads by now, and one of them may
+        // hold the loader's locks at the fork, which a child that loads a library would wait
+        // on for ever. Without GIO there is no GSettings to read.
+        if (!gioLibrary())
+            return std::nullopt;
+        ChildQuestion question(writeGSettingsSoundSettings);
+        return answerOf(question, ChildQuestion::Bound::FromStart);
+    }();
+    return read;
 }
 
 // Whether the X settings manager publishes the sound settings; they are read into `settings`.
@@ -165,6 +194,12 @@ bool xsettingsSoundSettings(DesktopSoundSettings& settings)
 bool readXSettings(const QByteArray& property, DesktopSoundSettings& settings)
 {
     return property.size() >= 12 && XSettingsReader(property).read(settings);
+}
+
+void askGSettingsAhead()
+{
+    if (!gsettingsAhead())
+        gsettingsAhead() = std::make_unique<ChildQuestion>(writeGSettingsSoundSettingsAhead);
 }
 
 DesktopSoundSettings desktopSoundSettings()

@@ -13,12 +13,14 @@ namespace forms {
 class BusProbe;
 
 namespace detail {
-// Asks the session and accessibility buses from construction on, so that they are asked
-// while the application object connects, and settle() waits for their answer.
-class AskedBuses {
+// Asks the desktop, from construction on, what is best asked while the program has no
+// thread but its main one: the session and accessibility buses, so that they are asked
+// while the application object connects (settle() waits for their answer), and GNOME's
+// sound settings, taken when the sound is first opened.
+class AskedFirst {
 protected:
-    AskedBuses();
-    ~AskedBuses();
+    AskedFirst();
+    ~AskedFirst();
     void settle();
 
 private:
@@ -30,7 +32,7 @@ private:
 // list of platform plugins with advice to reinstall and then abort; this one says in
 // one line which display it could not open and leaves with status 1. The buses are asked
 // while Qt connects, and settled before anything of the program's own reaches them.
-class Application : private detail::HeldMessages, private detail::AskedBuses, public QApplication {
+class Application : private detail::HeldMessages, private detail::AskedFirst, public QApplication {
 public:
     Application(int& argc, char** argv);
 };
