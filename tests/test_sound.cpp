@@ -403,6 +403,26 @@ void closeQuizIfOpen()
     QTRY_VERIFY_WITH_TIMEOUT(quiz().isEmpty(), 5000);
 }
 
+// Takes the program past its cover with the cover's access key, and puts the pointer on
+// the board's throw button: a click is a throw. `game` is the game window.
+void throughTheCover(QString& game)
+{
+    const QString cover = windowNamed(QStringLiteral("Què saps d'Orvalleda?"));
+    QVERIFY2(!cover.isEmpty(), "the cover was not mapped");
+    QVERIFY2(focused(cover), "the cover did not get the keyboard focus");
+    // The keys are the cover's once Qt has taken the activation that the window manager
+    // gave, which cannot be seen from here: a press that comes before is pressed again,
+    // as a player would. That the first one counts is the desktop suites' to check.
+    for (int press = 0; press < 3 && game.isEmpty(); ++press) {
+        xdotool({QStringLiteral("key"), QStringLiteral("alt+a")});
+        game = windowNamed(QStringLiteral("GARBIVOLTA: el joc d'Orvalleda"), 3000);
+    }
+    QVERIFY2(!game.isEmpty(), "the game window was not mapped");
+    QVERIFY2(focused(game), "the game window did not get the keyboard focus");
+    xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), game, QStringLiteral("40"),
+             QStringLiteral("140")});
+}
+
 // What goes wrong with the sound server, before the program starts and after its first roll.
 struct Trouble {
     std::optional<SoundServer>& server;
@@ -620,18 +640,10 @@ private slots:
 
         Program program;
         qunsetenv("GSETTINGS_BACKEND");
-        const QString cover = windowNamed(QStringLiteral("Què saps d'Orvalleda?"));
-        QVERIFY2(!cover.isEmpty(), "the cover was not mapped");
-        QVERIFY2(focused(cover), "the cover did not get the keyboard focus");
         QString game;
-        for (int press = 0; press < 3 && game.isEmpty(); ++press) {
-            xdotool({QStringLiteral("key"), QStringLiteral("alt+a")});
-            game = windowNamed(QStringLiteral("GARBIVOLTA: el joc d'Orvalleda"), 3000);
-        }
-        QVERIFY2(!game.isEmpty(), "the game window was not mapped");
-        QVERIFY2(focused(game), "the game window did not get the keyboard focus");
-        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), game, QStringLiteral("40"),
-                 QStringLiteral("140")});
+        throughTheCover(game);
+        if (QTest::currentTestFailed())
+            return;
         // The beeps of a roll that comes while the server is still being reached are the X
         // bell's: roll until one reaches it, which is when the sound file is read.
         int opens = 0;
@@ -774,21 +786,10 @@ private slots:
         beforeStart(trouble);
 
         Program program;
-        const QString cover = windowNamed(QStringLiteral("Què saps d'Orvalleda?"));
-        QVERIFY2(!cover.isEmpty(), "the cover was not mapped");
-        QVERIFY2(focused(cover), "the cover did not get the keyboard focus");
-        // The keys are the cover's once Qt has taken the activation that the window manager
-        // gave, which cannot be seen from here: a press that comes before is pressed again,
-        // as a player would. That the first one counts is the desktop suites' to check.
         QString game;
-        for (int press = 0; press < 3 && game.isEmpty(); ++press) {
-            xdotool({QStringLiteral("key"), QStringLiteral("alt+a")});
-            game = windowNamed(QStringLiteral("GARBIVOLTA: el joc d'Orvalleda"), 3000);
-        }
-        QVERIFY2(!game.isEmpty(), "the game window was not mapped");
-        QVERIFY2(focused(game), "the game window did not get the keyboard focus");
-        xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), game, QStringLiteral("40"),
-                 QStringLiteral("140")});
+        throughTheCover(game);
+        if (QTest::currentTestFailed())
+            return;
         const auto roll = [&] {
             bells.take();
             plays.take();
