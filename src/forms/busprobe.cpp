@@ -98,10 +98,10 @@ QByteArray accessibilityBusAddress(const DBusLibrary& dbus, DBusConnection* sess
 // In the child: the buses Qt's bridge would meet, in its order, asked with the libdbus
 // already in the process: the child loads nothing, and does little but wait for the buses'
 // answers. It runs beside the program's start, often on the same processor, so what it
-// costs the first frame waits for. The child is forked before the
-// application object is made, while the program has no thread but its main one (none of
-// the libraries it links starts one as it loads, the sanitizers' included), so that the
-// loader's and the allocator's locks are free in it, and before anything has used libdbus.
+// costs the first frame waits for. The child is forked before the application object is
+// made, while the program has no thread but its main one (none of the libraries it links
+// starts one as it loads, the sanitizers' included), so that the loader's and the
+// allocator's locks are free in it, and before anything has used libdbus.
 // Without libdbus the child says nothing, which is the answer "cannot tell": Qt meets the
 // buses itself, as it would have without the probe.
 void probe(int out)

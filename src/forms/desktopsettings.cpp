@@ -135,7 +135,7 @@ void writeGSettingsSoundSettings(int out)
     }
 }
 
-// Asked at the program's start and wanted only once the cover has gone: it gives way to
+// Asked at the program's start and wanted only when the sound first opens: it gives way to
 // the start, which it would otherwise slow down on a processor they share.
 void writeGSettingsSoundSettingsAhead(int out)
 {

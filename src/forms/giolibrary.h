@@ -11,7 +11,8 @@ namespace forms {
 // The functions of GIO that the program calls. GIO and the six
 // libraries it brings (GObject, libffi, libmount...) are not linked: they would be loaded
 // and relocated before main for every start, and only GNOME's sound settings use them, read
-// in a child process after the first window has gone. GLib beneath it is Qt's, and linked.
+// in a child process: one forked at the start loads GIO itself (askGSettingsAhead), one
+// forked later needs it loaded before the fork. GLib beneath it is Qt's, and linked.
 struct GioLibrary {
     decltype(&g_settings_schema_source_get_default) settings_schema_source_get_default;
     decltype(&g_settings_schema_source_lookup) settings_schema_source_lookup;
