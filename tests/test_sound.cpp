@@ -634,10 +634,10 @@ private slots:
                      "</schema></schemalist>\n");
         schema.close();
         QCOMPARE(QProcess::execute(QStringLiteral("glib-compile-schemas"), {schemas}), 0);
-        qputenv("GSETTINGS_BACKEND", "memory");
         SoundServer server;
         QVERIFY2(server.ready(), "pulseaudio did not start");
 
+        qputenv("GSETTINGS_BACKEND", "memory"); // the schema's own values
         Program program;
         qunsetenv("GSETTINGS_BACKEND");
         QString game;
