@@ -2,7 +2,7 @@
 # SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The desktop runner gives the command a desktop that is ready (the window manager has
-# taken the screen, the session bus answers), hands back its status, and leaves nothing
+# taken the screen, started once more if it ended as it started; the session bus answers), hands back its status, and leaves nothing
 # behind however it ends: the command passing, failing, the runner terminated (as when
 # ctest dies) or the whole process group interrupted (Ctrl+C). What must go includes a
 # process the command started in its own session, which no group kill reaches.
@@ -18,6 +18,17 @@ fail() { echo "check-desktop-runner: $*" >&2; exit 1; }
     fail "the command started before the window manager had taken the screen"
 "$runner" dbus-send --session --print-reply --dest=org.freedesktop.DBus / org.freedesktop.DBus.GetId >/dev/null ||
     fail "the command has no session bus"
+# A window manager that ends before it has taken the screen is started once more; one that
+# keeps ending fails the run before the command starts.
+printf '#!/bin/sh\n[ -e "$0.tried" ] && exec openbox\ntouch "$0.tried"\nexit 4\n' >"$notes/once"
+printf '#!/bin/sh\nexit 4\n' >"$notes/never"
+chmod +x "$notes/once" "$notes/never"
+"$runner" --wm "$notes/once" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id #"' 2>/dev/null ||
+    fail "a window manager that ended once as it started was not started again"
+if "$runner" --wm "$notes/never" touch "$notes/ran" 2>/dev/null; then
+    fail "a window manager that never took the screen did not fail the run"
+fi
+[ ! -e "$notes/ran" ] || fail "the command started without a window manager"
 status=0
 "$runner" sh -c 'exit 7' || status=$?
 [ $status -eq 7 ] || fail "the command's status 7 came back as $status"

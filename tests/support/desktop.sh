@@ -123,7 +123,9 @@ desktop_x() {
     command -v Xvfb >/dev/null || desktop_fail "Xvfb is missing (scripts/install-deps.sh installs it)"
     local fifo=$desktop_scratch/display display
     mkfifo "$fifo"
-    Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+    # -noreset: the server does not start over each time its last client leaves, as the
+    # runner's own questions to it do before the window manager has connected.
+    Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
     desktop_first_line "$fifo" "Xvfb" display
     export DISPLAY=":$display"
     export QT_QPA_PLATFORM=xcb
@@ -146,14 +148,28 @@ desktop_wm() {
     export GARBIVOLTA_WINDOW_MANAGER=$1
     command -v "${command[0]}" >/dev/null || desktop_fail "the window manager ${command[0]} is missing"
     command -v xprop >/dev/null || desktop_fail "xprop is missing (scripts/install-deps.sh installs x11-utils)"
-    "${command[@]}" >/dev/null 2>&1 &
-    local wm=$! deadline=$((SECONDS + desktop_bound))
-    # It has taken the screen, and will frame the first window, once the root names its check window.
-    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id #'; do
-        kill -0 "$wm" 2>/dev/null || desktop_fail "the window manager ${command[0]} ended before it took the screen"
-        [ "$SECONDS" -lt "$deadline" ] ||
-            desktop_fail "the window manager ${command[0]} did not take the screen within $desktop_bound s"
-        sleep 0.05
+    # A window manager that ends as it starts (seen, rarely, with openbox on a loaded machine,
+    # silently) is started once more, as a desktop's session manager does; what it said and
+    # how it ended are told either way.
+    local attempt wm status deadline log=$desktop_scratch/window-manager.log
+    for attempt in 1 2; do
+        "${command[@]}" >/dev/null 2>"$log" &
+        wm=$! deadline=$((SECONDS + desktop_bound))
+        # It has taken the screen, and will frame the first window, once the root names its check window.
+        until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id #'; do
+            if ! kill -0 "$wm" 2>/dev/null; then
+                status=0
+                wait "$wm" || status=$?
+                echo "${0##*/}: the window manager ${command[0]} ended before it took the screen (status $status)" \
+                    "$(tail -n 5 "$log" | tr '\n' ' ')" >&2
+                [ "$attempt" = 1 ] || desktop_fail "the window manager ${command[0]} ended twice before it took the screen"
+                continue 2
+            fi
+            [ "$SECONDS" -lt "$deadline" ] ||
+                desktop_fail "the window manager ${command[0]} did not take the screen within $desktop_bound s"
+            sleep 0.05
+        done
+        return 0
     done
 }
 
