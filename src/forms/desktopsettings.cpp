@@ -149,9 +149,10 @@ std::unique_ptr<ChildQuestion>& gsettingsAhead()
     return question;
 }
 
-std::optional<DesktopSoundSettings> answerOf(ChildQuestion& question, ChildQuestion::Bound from)
+// The answer, given a second from now: the question may have been asked long before.
+std::optional<DesktopSoundSettings> answerOf(ChildQuestion& question)
 {
-    const bool ended = question.finish(1000, from);
+    const bool ended = question.finish(1000, ChildQuestion::Bound::FromNow);
     const QByteArray& said = question.answer();
     const qsizetype tab = said.indexOf('\t');
     if (!ended || tab != 1 || !said.endsWith('\n'))
@@ -169,14 +170,14 @@ std::optional<DesktopSoundSettings> gsettingsSoundSettings()
 {
     static const std::optional<DesktopSoundSettings> read = []() -> std::optional<DesktopSoundSettings> {
         if (const std::unique_ptr<ChildQuestion> asked = std::move(gsettingsAhead()))
-            return answerOf(*asked, ChildQuestion::Bound::FromNow);
+            return answerOf(*asked);
         // Loaded here, before the fork: the program has threads by now, and one of them may
         // hold the loader's locks at the fork, which a child that loads a library would wait
         // on for ever. Without GIO there is no GSettings to read.
         if (!gioLibrary())
             return std::nullopt;
         ChildQuestion question(writeGSettingsSoundSettings);
-        return answerOf(question, ChildQuestion::Bound::FromStart);
+        return answerOf(question);
     }();
     return read;
 }
