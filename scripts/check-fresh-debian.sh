@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 # SPDX-License-Identifier: GPL-2.0-or-later
-# Before a release: does the quick start's test command pass on a fresh Debian 12 that has
-# nothing but git? Builds a minimal bookworm (debootstrap minbase with git and
+# Before a release: does the quick start's test command pass on a fresh Debian that has
+# nothing but git? Builds a minimal system of the release (debootstrap minbase with git and
 # ca-certificates, cached), clones this repository's HEAD into a fresh copy of it, runs
 # scripts/test.sh there as a new user would and says whether it passed.
 #
-#   scripts/check-fresh-debian.sh             as root on the bare system
+#   scripts/check-fresh-debian.sh             Debian 12 (bookworm), as root on the bare system
+#   scripts/check-fresh-debian.sh --release trixie   Debian 13; forky: testing, best effort
 #   scripts/check-fresh-debian.sh --user      as a user with sudo rights (sudo added)
 #   scripts/check-fresh-debian.sh --refresh   bootstrap the cached system anew first
 #
@@ -24,14 +25,25 @@ release=bookworm
 cache=${GARBIVOLTA_CHECK_CACHE:-/var/cache/garbivolta-check}
 as_user=false
 refresh=false
-for arg; do
-    case $arg in
+args=("$@")
+while [ $# -gt 0 ]; do
+    case $1 in
+        --release)
+            [ $# -ge 2 ] || { echo "check-fresh-debian: --release takes bookworm, trixie or forky" >&2; exit 2; }
+            release=$2; shift ;;
+        --release=*) release=${1#--release=} ;;
         --user) as_user=true ;;
         --refresh) refresh=true ;;
         -h | --help) sed -n '2,/^set /{/^set /d;s/^# \{0,1\}//;p}' "$0"; exit 0 ;;
-        *) echo "check-fresh-debian: unknown option $arg (see --help)" >&2; exit 2 ;;
+        *) echo "check-fresh-debian: unknown option $1 (see --help)" >&2; exit 2 ;;
     esac
+    shift
 done
+case $release in
+    bookworm | trixie | forky) ;;
+    *) echo "check-fresh-debian: no release $release: bookworm, trixie or forky" >&2; exit 2 ;;
+esac
+set -- "${args[@]}"
 
 if [ "$(id -u)" -ne 0 ]; then
     command -v sudo >/dev/null || { echo "check-fresh-debian: needs root" >&2; exit 1; }
@@ -84,12 +96,13 @@ trap cleanup EXIT
 trap 'echo "check-fresh-debian: interrupted" >&2; exit 130' INT
 trap 'echo "check-fresh-debian: interrupted" >&2; exit 143' TERM
 
-# The release's suites as this machine's apt knows them: SITE SUITE, one a line.
-suites=$(apt-get indextargets --format '$(SITE) $(RELEASE)' 2>/dev/null |
-    awk -v r="$release" '$2 == r || $2 == r "-updates" || $2 == r "-security"' | sort -u)
-mirror=${DEBIAN_MIRROR:-$(awk -v r="$release" '$2 == r { print $1; exit }' <<<"$suites")}
+# Debian's archive and its security archive as this machine's apt reaches them, whichever
+# release it runs: the sites of its plain suite and of its security suite.
+sites=$(apt-get indextargets --format '$(SITE) $(RELEASE)' 2>/dev/null | sort -u)
+mirror=${DEBIAN_MIRROR:-$(awk '$1 ~ /debian/ && $2 !~ /-/ { print $1; exit }' <<<"$sites")}
+security=$(awk '$2 ~ /-security$/ { print $1; exit }' <<<"$sites")
 if [ -z "$mirror" ]; then
-    echo "check-fresh-debian: this machine's apt has no $release mirror (run apt-get update, or set DEBIAN_MIRROR)" >&2
+    echo "check-fresh-debian: this machine's apt reaches no Debian mirror (run apt-get update, or set DEBIAN_MIRROR)" >&2
     exit 1
 fi
 
@@ -98,7 +111,10 @@ if $refresh || [ ! -f "$base" ]; then
         apt-get -o DPkg::Lock::Timeout=300 install -y -qq --no-install-recommends debootstrap >/dev/null
     fi
     echo "check-fresh-debian: bootstrapping $release (minbase, $include) from $mirror"
-    debootstrap --variant=minbase --include="$include" "$release" "$work/base" "$mirror" \
+    # An older debootstrap may not know testing by name; testing bootstraps as unstable does.
+    script=/usr/share/debootstrap/scripts/$release
+    [ -e "$script" ] || script=/usr/share/debootstrap/scripts/sid
+    debootstrap --variant=minbase --include="$include" "$release" "$work/base" "$mirror" "$script" \
         >"$work/debootstrap.log" 2>&1 || { tail -n 20 "$work/debootstrap.log" >&2; exit 1; }
     tar -C "$work/base" --numeric-owner -cf "$base.part" .
     mv "$base.part" "$base"
@@ -110,13 +126,18 @@ tar -C "$root" --numeric-owner -xf "$base"
 version=$(cat "$root/etc/debian_version")
 
 # What an installed system has and a bare bootstrap lacks: the update and security
-# suites, a resolver, its own name in /etc/hosts (sudo looks it up), and no services
-# started from package scripts.
+# suites (a stable release's), a resolver, its own name in /etc/hosts (sudo looks it up),
+# and no services started from package scripts.
 {
     echo "deb $mirror $release main"
-    echo "deb $mirror $release-updates main"
-    awk -v r="$release" '$2 == r "-security" { print "deb " $1 " " $2 " main"; exit }' <<<"$suites"
+    if [ "$release" != forky ]; then
+        echo "deb $mirror $release-updates main"
+        [ -z "$security" ] || echo "deb $security $release-security main"
+    fi
 } >"$root/etc/apt/sources.list"
+# Testing's Release file may have passed its Valid-Until between two pushes of the archive.
+[ "$release" != forky ] ||
+    echo 'Acquire::Check-Valid-Until "false";' >"$root/etc/apt/apt.conf.d/99garbivolta-check"
 cp -L /etc/resolv.conf "$root/etc/resolv.conf"
 printf '127.0.0.1\tlocalhost\n127.0.1.1\t%s\n::1\t\tlocalhost ip6-localhost ip6-loopback\n' \
     "$(cat "$root/etc/hostname")" >"$root/etc/hosts"

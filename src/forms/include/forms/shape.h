@@ -14,6 +14,7 @@ enum class ShapeKind { Rectangle, Square, Circle };
 // frame and sits in the middle of it. Drawn only inside its container, and
 // transparent to the mouse: a click on it is a click on the container.
 class Shape : public QWidget, public Control {
+    Q_OBJECT // findChildren<Shape*> finds the pips by this class alone
 public:
     Shape(QWidget* container, const Frame& frame, ShapeKind kind, Colour fill);
 
