@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QGuiApplication>
@@ -140,19 +141,37 @@ bool mouseRelease(QLineEdit& box, const QMouseEvent& event)
     return true;
 }
 
+// The standard menu's Paste, however Qt marks it: Qt 6.8 names it "edit-paste"; Qt 6.4
+// names none of the menu's actions, and its Paste is the one titled with QLineEdit's own,
+// translated "&Paste".
+bool isPaste(const QAction& action)
+{
+    if (action.objectName() == QLatin1String("edit-paste"))
+        return true;
+    const QString paste = QCoreApplication::translate("QLineEdit", "&Paste");
+    return action.text().section(QLatin1Char('\t'), 0, 0) == paste;
+}
+
 void contextMenu(QLineEdit& box, const QContextMenuEvent& event)
 {
     QMenu* menu = box.createStandardContextMenu();
     if (!menu)
         return;
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (QAction* action : menu->actions()) {
-        // Qt 6.4 names none of the menu's actions; its Paste is the one wired to paste().
-        if (QObject::disconnect(action, SIGNAL(triggered()), &box, SLOT(paste()))) {
-            action->setEnabled(textFrom(QClipboard::Clipboard, box.text().size(), selectedLength(box)).has_value());
-            // The clipboard may have changed while the menu was open: look again.
-            QObject::connect(action, &QAction::triggered, &box, [&box] { pasteInto(box, QClipboard::Clipboard); });
-        }
+    // Qt's own Paste is taken out of the menu and ours put in its place, so that nothing
+    // depends on how a Qt version wires its action to QLineEdit::paste().
+    for (QAction* qts : menu->actions()) {
+        if (!isPaste(*qts))
+            continue;
+        auto* ours = new QAction(qts->icon(), qts->text(), menu);
+        ours->setObjectName(QStringLiteral("edit-paste"));
+        ours->setEnabled(textFrom(QClipboard::Clipboard, box.text().size(), selectedLength(box)).has_value());
+        // The clipboard may have changed while the menu was open: look again.
+        QObject::connect(ours, &QAction::triggered, &box, [&box] { pasteInto(box, QClipboard::Clipboard); });
+        menu->insertAction(qts, ours);
+        menu->removeAction(qts);
+        delete qts;
+        break;
     }
     menu->popup(event.globalPos());
 }
