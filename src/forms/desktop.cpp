@@ -9,17 +9,15 @@ namespace forms {
 
 namespace detail {
 
+// The buses are settled before the application object is made: Qt 6.8's X11 start opens
+// the session bus inside QApplication's constructor (QGenericUnixServices), with no bound.
 AskedFirst::AskedFirst() : probe_(std::make_unique<BusProbe>())
 {
     askGSettingsAhead();
+    probe_->settle();
 }
 
 AskedFirst::~AskedFirst() = default;
-
-void AskedFirst::settle()
-{
-    probe_->settle();
-}
 
 } // namespace detail
 
@@ -27,7 +25,6 @@ void AskedFirst::settle()
 Application::Application(int& argc, char** argv) : QApplication(argc, argv)
 {
     release();
-    settle();
 }
 
 } // namespace forms

@@ -13,15 +13,13 @@ namespace forms {
 class BusProbe;
 
 namespace detail {
-// Asks the desktop, from construction on, what is best asked while the program has no
-// thread but its main one: the session and accessibility buses, so that they are asked
-// while the application object connects (settle() waits for their answer), and GNOME's
-// sound settings, taken when the sound is first opened.
+// Asks the desktop, on construction, what is best asked while the program has no thread
+// but its main one: the session and accessibility buses, whose answer it waits for, and
+// GNOME's sound settings, taken when the sound is first opened.
 class AskedFirst {
 protected:
     AskedFirst();
     ~AskedFirst();
-    void settle();
 
 private:
     std::unique_ptr<BusProbe> probe_;
@@ -30,8 +28,8 @@ private:
 
 // The program's application object. When no desktop can be opened, Qt would print its
 // list of platform plugins with advice to reinstall and then abort; this one says in
-// one line which display it could not open and leaves with status 1. The buses are asked
-// while Qt connects, and settled before anything of the program's own reaches them.
+// one line which display it could not open and leaves with status 1. The buses are asked,
+// and settled, before Qt reaches them.
 class Application : private detail::HeldMessages, private detail::AskedFirst, public QApplication {
 public:
     Application(int& argc, char** argv);
