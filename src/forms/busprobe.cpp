@@ -159,6 +159,9 @@ void BusProbe::settle()
                  which == "session" ? "session" : "accessibility", printable(address).constData());
     qputenv("DBUS_SESSION_BUS_ADDRESS", noBus);
     qunsetenv("AT_SPI_BUS_ADDRESS");
+    // The desktop portal is on the session bus just turned off: Qt 6.8's services would
+    // still ask it for its version, and leave that call's objects behind at exit.
+    qputenv("QT_NO_XDG_DESKTOP_PORTAL", "1");
 }
 
 } // namespace forms
