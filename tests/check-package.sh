@@ -52,10 +52,17 @@ stray=$(grep -v '/$' <<<"$contents" | grep -v -e '^/usr/games/garbivolta$' -e '^
 [ -z "$stray" ] || fail "the package installs more than the program outside /usr/share: $stray"
 
 depends=$(dpkg-deb -f "$deb" Depends)
-# Computed by dpkg-shlibdeps from the binary, then what it loads at run time: libcanberra
-# and the fonts.
-for needed in 'libqt6widgets6 (>= ' 'libqt6gui6 (>= ' 'libqt6core6 (>= ' 'libglib2.0-0 (>= ' 'libc6 (>= ' \
-              libcanberra0 fonts-liberation; do
+# Computed by dpkg-shlibdeps from the binary: a versioned dependency on the package that
+# holds each library the program links, whatever this release calls it (Debian 13's
+# libqt6core6t64 is Debian 12's libqt6core6).
+multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
+for library in libQt6Widgets.so.6 libQt6Gui.so.6 libQt6Core.so.6 libglib-2.0.so.0 libc.so.6; do
+    owner=$(dpkg-query -S "*/$multiarch/$library" 2>/dev/null | head -n 1 | cut -d: -f1)
+    [ -n "$owner" ] || fail "no installed package holds $library"
+    grep -qF "$owner (>= " <<<"$depends" || fail "Depends lacks $owner (>= ...), which holds $library: $depends"
+done
+# Then what it loads at run time: libcanberra and the fonts.
+for needed in libcanberra0 fonts-liberation; do
     grep -qF "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
 done
 # The X11 platform plugin is libqt6gui6's; without the sound theme the game rings the X bell.
