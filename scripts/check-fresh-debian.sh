@@ -12,7 +12,8 @@
 #   scripts/check-fresh-debian.sh --refresh   bootstrap the cached system anew first
 #
 # Needs root (asks sudo for it), debootstrap (installed when missing), the Debian archive
-# and several minutes. The cached system, the downloaded packages and the last log live in
+# and several minutes. The cached system (bootstrapped anew when a week old), the
+# downloaded packages and the last log live in
 # $GARBIVOLTA_CHECK_CACHE, /var/cache/garbivolta-check unless set. The packages come from
 # the Debian mirrors this machine's apt already uses; DEBIAN_MIRROR picks another one for
 # the release and its updates. Only committed work is checked: the clone is of HEAD.
@@ -106,6 +107,11 @@ if [ -z "$mirror" ]; then
     exit 1
 fi
 
+# A cached system a week old is bootstrapped anew: its package lists would be refreshed
+# over it anyway, and a release's point updates replace much of it.
+if [ -f "$base" ] && [ -n "$(find "$base" -mtime +7)" ]; then
+    refresh=true
+fi
 if $refresh || [ ! -f "$base" ]; then
     if ! command -v debootstrap >/dev/null; then
         apt-get -o DPkg::Lock::Timeout=300 install -y -qq --no-install-recommends debootstrap >/dev/null
