@@ -7,6 +7,7 @@
 #include "forms/integer.h"
 #include "forms/services.h"
 #include "forms/startup.h"
+#include "forms/startupchecks.h"
 #include "support/testing.h"
 #include "support/windows.h"
 
@@ -128,6 +129,34 @@ private slots:
         QCOMPARE(child.exitCode, 1);
         QVERIFY2(child.output.contains(report), child.output.constData());
         QVERIFY(!child.output.contains("ignored"));
+    }
+
+    // What the program writes to the player's terminal of text it did not make (a
+    // setting, a path, Qt's messages) carries no byte a terminal would obey.
+    void textForTheTerminalCarriesNoControlCode_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QByteArray>("written");
+        const auto row = [](const char* name, QByteArray text, QByteArray written) {
+            QTest::newRow(name) << text << written;
+        };
+        row("plain, Catalan and a four-byte character", "Què saps d'Orvalleda? \xf0\x9f\x8e\xb2",
+            "Què saps d'Orvalleda? \xf0\x9f\x8e\xb2");
+        row("line breaks, tab, escape, backslash", "a\nb\rc\td\x1b[2Je\\", "a\\nb\\rc\\td\\e[2Je\\\\");
+        row("the other C0 controls and DEL", QByteArray("\x00\x01\x07\x1f\x7f", 5), "\\x00\\x01\\x07\\x1f\\x7f");
+        row("C1 controls: CSI, NEL, the last", "\xc2\x9b" "2J \xc2\x85 \xc2\x9f", "\\xc2\\x9b2J \\xc2\\x85 \\xc2\\x9f");
+        row("the first character past C1: no-break space", "a\xc2\xa0" "b", "a\xc2\xa0" "b");
+        row("a byte that starts no character", "a\x80" "b\xff", "a\\x80b\\xff");
+        row("a character cut at the end", "Orvalleda \xc3", "Orvalleda \\xc3");
+        row("a character cut before plain text", "\xe2\x82" "A", "\\xe2\\x82A");
+        row("an overlong slash", "\xc0\xaf", "\\xc0\\xaf");
+        row("a surrogate written as UTF-8", "\xed\xa0\x80", "\\xed\\xa0\\x80");
+    }
+    void textForTheTerminalCarriesNoControlCode()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(QByteArray, written);
+        QCOMPARE(forms::printable(text), written);
     }
 
     // Started where no desktop can be opened, the program says which display in one
