@@ -218,24 +218,31 @@ private slots:
         const auto scale = [](const QByteArray& value) {
             return "garbivolta: QT_SCALE_FACTOR=\"" + value + "\" is not a scale factor from 0.5 to 5\n";
         };
-        for (const char* value : {"-1", "0", "nan", "inf", "1e300", "two"})
+        for (const char* value : {"-1", "0", "nan", "inf", "1e300", "two", "0.49", "5.01"})
             QTest::addRow("QT_SCALE_FACTOR=%s", value)
                 << QStringList{QStringLiteral("QT_SCALE_FACTOR=") + QLatin1String(value)} << false << false << 1
                 << scale(value);
         QTest::newRow("QT_SCALE_FACTOR holding an escape")
             << QStringList{QStringLiteral("QT_SCALE_FACTOR=2\x1b[2J\n")} << false << false << 1
             << scale("2\\e[2J\\n");
-        QTest::newRow("QT_SCALE_FACTOR in the range") << QStringList{QStringLiteral("QT_SCALE_FACTOR=1.5")} << false
-                                                      << true << 0 << QByteArray();
+        // The ends of the range play.
+        for (const char* value : {"0.5", "1.5", "5"})
+            QTest::addRow("QT_SCALE_FACTOR=%s, in the range", value)
+                << QStringList{QStringLiteral("QT_SCALE_FACTOR=") + QLatin1String(value)} << false << true << 0
+                << QByteArray();
         QTest::newRow("QT_SCREEN_SCALE_FACTORS with one bad")
             << QStringList{QStringLiteral("QT_SCREEN_SCALE_FACTORS=HDMI-1=2;DP-1=-1")} << false << false << 1
             << QByteArray("garbivolta: QT_SCREEN_SCALE_FACTORS=\"HDMI-1=2;DP-1=-1\" holds \"-1\", which is not a "
                           "scale factor from 0.5 to 5\n");
-        for (const char* value : {"10000", "0", "ninety-six"})
+        for (const char* value : {"10000", "0", "ninety-six", "47", "481"})
             QTest::addRow("QT_FONT_DPI=%s", value)
                 << QStringList{QStringLiteral("QT_FONT_DPI=") + QLatin1String(value)} << false << false << 1
                 << "garbivolta: QT_FONT_DPI=\"" + QByteArray(value) +
                        "\" is not a font resolution from 48 to 480 dots per inch\n";
+        for (const char* value : {"48", "480"})
+            QTest::addRow("QT_FONT_DPI=%s, in the range", value)
+                << QStringList{QStringLiteral("QT_FONT_DPI=") + QLatin1String(value)} << false << true << 0
+                << QByteArray();
         QTest::newRow("QT_QPA_PLATFORM unknown")
             << QStringList{QStringLiteral("QT_QPA_PLATFORM=garbage")} << false << false << 1
             << QByteArray("garbivolta: QT_QPA_PLATFORM=\"garbage\" names no window system Qt knows (xcb for X, "
