@@ -26,11 +26,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "${GARBIVOLTA_HOMEPAGE}")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Loaded at run time, so invisible to dpkg-shlibdeps: libcanberra, which every beep goes
-# through (the program loads it once the cover has gone, rather than linking it), and the
-# metric-compatible stand-ins for the design's fonts. (Qt's X11 platform plugin comes with
-# libqt6gui6; GIO, also loaded when needed, with libglib2.0-0, which Qt and the program link.)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "libcanberra0, fonts-liberation")
+# The metric-compatible stand-ins for the design's fonts, which no library names. (Qt's X11
+# platform plugin comes with libqt6gui6.)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
 # The event sound reaches PulseAudio or PipeWire through this libcanberra backend and plays
 # the theme's bell; without them the game falls back to the X bell.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcanberra-pulse, sound-theme-freedesktop")

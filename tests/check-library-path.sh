@@ -3,13 +3,11 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # The program never looks for its libraries in the directory it is started from: started
 # in a directory that holds a planted libcanberra.so.0 (whose constructor leaves a mark),
-# it loads the system's library and the plant's constructor never runs. The program loads
-# libcanberra itself, for the sound, once the cover has gone: the check takes it past the
-# cover and looks when the library is there, which is also when the program's RUNPATH
-# (searched by a load of its own) would have found the plant. Each program's RUNPATH, if it
-# has one, names absolute directories only (an empty entry is the current directory). The
-# plant is first shown to load when it is searched for on purpose (LD_LIBRARY_PATH), so that
-# a plant that could never load cannot make the check pass.
+# it loads the system's library and the plant's constructor never runs. The check takes the
+# program past the cover, where the sound begins, and looks at what it has mapped. Each
+# program's RUNPATH, if it has one, names absolute directories only (an empty entry is the
+# current directory). The plant is first shown to load when it is searched for on purpose
+# (LD_LIBRARY_PATH), so that a plant that could never load cannot make the check pass.
 #   run-under-xvfb.sh check-library-path.sh PROGRAM...
 set -euo pipefail
 work=$(mktemp -d)
@@ -25,9 +23,8 @@ library=libcanberra.so.0
 cover="Què saps d'Orvalleda"
 
 # Starts PROGRAM in the plant's directory with the environment given before it, closes the
-# cover with its button's access key, waits until the program has loaded $library (its sound
-# thread does, once the cover has gone), sets `mapped` to the path it mapped it from, and
-# stops it. No sound server: the library is loaded all the same, and nothing is heard.
+# cover with its button's access key, waits until the program has mapped $library, sets
+# `mapped` to the path it mapped it from, and stops it. No sound server: nothing is heard.
 start_in_plant() {
     local program=${*: -1}
     (cd "$work/plant" && exec env "${@:1:$#-1}" XDG_RUNTIME_DIR="$work" PULSE_SERVER=unix:/nonexistent/pulse/native \
@@ -60,8 +57,8 @@ for program in "$@"; do
         done
     fi
 
-    # A stand-in for every function the program looks up in the library by name, so that
-    # the plant, once loaded, is the one the program uses.
+    # A stand-in for every function the program calls in the library, so that the plant,
+    # once loaded, is the one the program uses.
     rm -rf "$work/plant" && mkdir "$work/plant"
     {
         echo "#include <fcntl.h>"
@@ -69,7 +66,7 @@ for program in "$@"; do
         echo "extern \"C\" __attribute__((constructor)) void planted() { close(open(\"$work/planted-ran\", O_CREAT | O_WRONLY, 0644)); }"
         strings "$program" | grep -xE 'ca_[a-z_]+' | sort -u | awk '{print "extern \"C\" int " $1 "() { return -1; }"}'
     } >"$work/plant.cpp"
-    grep -q ca_context_create "$work/plant.cpp" || fail "$program names no function of $library: is it still what it loads?"
+    grep -q ca_context_create "$work/plant.cpp" || fail "$program names no function of $library: is it still what it links?"
     "${CXX:-c++}" -shared -fPIC -Wl,-soname,$library -o "$work/plant/$library" "$work/plant.cpp" ||
         fail "could not build the plant"
 

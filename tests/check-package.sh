@@ -56,15 +56,14 @@ depends=$(dpkg-deb -f "$deb" Depends)
 # holds each library the program links, whatever this release calls it (Debian 13's
 # libqt6core6t64 is Debian 12's libqt6core6).
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-for library in libQt6Widgets.so.6 libQt6Gui.so.6 libQt6Core.so.6 libglib-2.0.so.0 libc.so.6; do
+for library in libQt6Widgets.so.6 libQt6Gui.so.6 libQt6Core.so.6 libcanberra.so.0 libgio-2.0.so.0 libdbus-1.so.3 \
+               libc.so.6; do
     owner=$(dpkg-query -S "*/$multiarch/$library" 2>/dev/null | head -n 1 | cut -d: -f1)
     [ -n "$owner" ] || fail "no installed package holds $library"
     grep -qF "$owner (>= " <<<"$depends" || fail "Depends lacks $owner (>= ...), which holds $library: $depends"
 done
-# Then what it loads at run time: libcanberra and the fonts.
-for needed in libcanberra0 fonts-liberation; do
-    grep -qF "$needed" <<<"$depends" || fail "Depends lacks $needed: $depends"
-done
+# Then the fonts, which no library names.
+grep -qF fonts-liberation <<<"$depends" || fail "Depends lacks fonts-liberation: $depends"
 # The X11 platform plugin is libqt6gui6's; without the sound theme the game rings the X bell.
 for unneeded in qt6-qpa-plugins sound-theme-freedesktop; do
     ! grep -qF "$unneeded" <<<"$depends" || fail "Depends names $unneeded, which the program can do without"

@@ -119,47 +119,22 @@ int rollsOnRequest()
 }
 const testing::RegisterScenario rollsOnRequestScenario("rolls-on-request", rollsOnRequest);
 
-// Which of the libraries the sound and the desktop's settings need the process has
-// mapped: libcanberra, its sound server backend (loaded when it connects), and GIO.
-QByteArray librariesLoaded()
-{
-    QFile maps(QStringLiteral("/proc/self/maps"));
-    const QByteArray mapped = maps.open(QIODevice::ReadOnly) ? maps.readAll() : QByteArray();
-    QByteArrayList found;
-    for (const char* library : {"/libcanberra.so.0", "/libcanberra-pulse.so", "/libgio-2.0.so.0"})
-        if (mapped.contains(library))
-            found.append(QByteArray(library).mid(1));
-    return found.isEmpty() ? QByteArray("none") : found.join(' ');
-}
-
-// Child: the program's own start, reporting whether the sound server has been reached and
-// which of its libraries are loaded when the cover paints its first frame, once that frame
-// is up and the cover stays, and once the cover's button has closed it.
+// Child: the program's own start, reporting whether the sound server has been reached
+// once the cover's first frame is up and the cover stays, and once the cover's button has
+// closed it.
 int soundAtFirstFrame()
 {
     forms::installMessageHandler();
     forms::Runtime runtime;
-    struct FirstPaint : QObject {
-        bool eventFilter(QObject* watched, QEvent* event) override
-        {
-            if (event->type() == QEvent::Paint && watched->isWidgetType() && !std::exchange(seen, true))
-                std::printf("at the first paint: %s\n", librariesLoaded().constData());
-            return false;
-        }
-        bool seen = false;
-    } firstPaint;
-    qApp->installEventFilter(&firstPaint);
     const auto soundIsOpen = [] {
         return static_cast<forms::SystemServices&>(forms::Runtime::services()).soundIsOpen();
     };
     forms::afterFirstFrame([soundIsOpen] {
-        // Long enough for a connection begun with the frame to have loaded the backend.
+        // Long enough for a connection begun with the frame to have been made.
         QTimer::singleShot(300, [soundIsOpen] {
-            const bool open = soundIsOpen(); // first: it waits for a connection under way
-            std::printf("with the cover up %d: %s\n", open ? 1 : 0, librariesLoaded().constData());
+            std::printf("with the cover up %d\n", soundIsOpen() ? 1 : 0);
             forms::afterFirstWindowClosed([soundIsOpen] {
-                const bool open = soundIsOpen();
-                std::printf("after the cover %d: %s\n", open ? 1 : 0, librariesLoaded().constData());
+                std::printf("after the cover %d\n", soundIsOpen() ? 1 : 0);
                 std::fflush(nullptr);
                 std::_Exit(0);
             });
@@ -607,24 +582,19 @@ private slots:
         QVERIFY(!child.crashed);
     }
 
-    // The cover makes no sound and reads no settings: the sound server, libcanberra and its
-    // backend, and GIO (for the desktop's settings, read in GSettings where no X settings
-    // manager publishes them, as here, by a process that did not ask for them at its start)
-    // wait until the cover has gone, and are there for the first roll.
+    // The cover makes no sound: the sound server waits until the cover has gone, and is
+    // there for the first roll.
     void theSoundServerIsReachedOnceTheCoverHasGone()
     {
         SoundServer server;
         QVERIFY2(server.ready(), "pulseaudio did not start");
         const testing::ChildResult child = testing::runChild("sound-at-first-frame");
-        QCOMPARE(child.output, QByteArray("at the first paint: none\n"
-                                      "with the cover up 0: none\n"
-                                      "after the cover 1: libcanberra.so.0 libcanberra-pulse.so libgio-2.0.so.0\n"));
+        QCOMPARE(child.output, QByteArray("with the cover up 0\nafter the cover 1\n"));
     }
 
-    // The program itself asks GNOME's settings at its start, in a child it forks before it
-    // has a thread: the theme they name is the one its beeps come from, and GIO, which the
-    // child loads to read them, is never loaded in the program.
-    void theProgramReadsGnomesSoundThemeWithoutLoadingGio()
+    // Where no X settings manager speaks, the theme GNOME's settings name is the one the
+    // program's beeps come from.
+    void theProgramPlaysTheThemeGnomesSettingsName()
     {
         PrivateTheme theme(QStringLiteral("garbivolta-test"));
         QVERIFY2(theme.watched(), "the freedesktop sound theme is missing (scripts/install-deps.sh installs it)");
@@ -662,11 +632,6 @@ private slots:
             closeQuizIfOpen();
         }
         QVERIFY2(opens > 0, "the theme GSettings names was never read");
-        QFile maps(QStringLiteral("/proc/%1/maps").arg(program.process().processId()));
-        QVERIFY(maps.open(QIODevice::ReadOnly));
-        const QByteArray mapped = maps.readAll();
-        QVERIFY2(mapped.contains("libcanberra.so.0"), "the sound's library is not there to compare with");
-        QVERIFY2(!mapped.contains("libgio-2.0.so"), "GIO is loaded in the program");
     }
 
     // Every play comes from the server's cache: the sound file is opened once a run.

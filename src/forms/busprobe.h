@@ -2,33 +2,17 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-#include <memory>
-
 namespace forms {
 
-class ChildQuestion;
-
-// Whether the session bus and the accessibility bus answer, asked before Qt meets them.
-// Qt's screen-reader bridge connects to both on the first show of a window, or the first
-// accessible name set, on the main thread and with no time limit: a bus that takes the
-// connection and never answers (a stopped dbus-daemon, say) would keep every window from
-// showing. A child process asks each bus in turn from construction on; settle() gives it
-// until a bound, and when it has not heard both by then, turns both buses off for this
-// run (one line says which did not answer) so that Qt finds none at once. The game then
-// plays as usual, but no screen reader can follow it.
-class BusProbe {
-public:
-    BusProbe();
-    ~BusProbe();
-    BusProbe(const BusProbe&) = delete;
-    BusProbe& operator=(const BusProbe&) = delete;
-
-    // Waits for the answer, up to the bound counted from construction. Call before
-    // anything on this thread reaches a bus. Only the first call waits.
-    void settle();
-
-private:
-    std::unique_ptr<ChildQuestion> question_; // until settled
-};
+// Asks the session bus and the accessibility bus whether they answer, before Qt meets
+// them. Qt connects to the session bus as the application object is made (Qt 6.8 on X11)
+// and to both on the first show of a window, on the main thread and with no time limit:
+// a bus that takes the connection and never answers (a stopped dbus-daemon, say) would
+// keep every window from showing. Here a thread of its own asks them in turn, and is given
+// a second and a half: when a bus has not answered by then, the thread is left waiting on
+// it, and both buses are turned off for this run (one line says which did not answer) so
+// that Qt finds none at once. The game then plays as usual, but no screen reader can
+// follow it. Call before the application object exists.
+void settleBuses();
 
 } // namespace forms

@@ -2,19 +2,15 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "forms/desktopsettings.h"
 
-#include "forms/childprocess.h"
-#include "forms/giolibrary.h"
 #include "forms/platform/windowsystem.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QtEndian>
 
-#include <cstdlib>
-#include <memory>
-#include <optional>
-
-#include <sys/resource.h>
+// GIO names a member `signals`, which Qt defines as a keyword.
+#undef signals
+#include <gio/gio.h>
 
 namespace forms {
 
@@ -100,94 +96,14 @@ private:
     qsizetype pos_ = 0;
 };
 
-bool hasKey(const GioLibrary& gio, GSettingsSchema* schema, const char* name, const GVariantType* type)
+bool hasKey(GSettingsSchema* schema, const char* name, const GVariantType* type)
 {
-    if (!gio.settings_schema_has_key(schema, name))
+    if (!g_settings_schema_has_key(schema, name))
         return false;
-    GSettingsSchemaKey* key = gio.settings_schema_get_key(schema, name);
-    const bool typed = g_variant_type_equal(gio.settings_schema_key_get_value_type(key), type);
-    gio.settings_schema_key_unref(key);
+    GSettingsSchemaKey* key = g_settings_schema_get_key(schema, name);
+    const bool typed = g_variant_type_equal(g_settings_schema_key_get_value_type(key), type);
+    g_settings_schema_key_unref(key);
     return typed;
-}
-
-// GNOME's own keys, where the schema is installed; looked up first, because a missing
-// schema makes GSettings abort. A schema without these keys, or with other types, counts
-// as missing. Written to `out` as one line: the switch (0 or 1), a tab, the theme.
-// GIO was loaded before the fork, or is loaded here in a child of a program without threads.
-void writeGSettingsSoundSettings(int out)
-{
-    const GioLibrary* loaded = gioLibrary();
-    if (!loaded)
-        return;
-    const GioLibrary& gio = *loaded;
-    GSettingsSchemaSource* source = gio.settings_schema_source_get_default();
-    GSettingsSchema* schema =
-        source ? gio.settings_schema_source_lookup(source, "org.gnome.desktop.sound", TRUE) : nullptr;
-    if (!schema)
-        return;
-    if (hasKey(gio, schema, "event-sounds", G_VARIANT_TYPE_BOOLEAN) &&
-        hasKey(gio, schema, "theme-name", G_VARIANT_TYPE_STRING)) {
-        GSettings* gsettings = gio.settings_new_full(schema, nullptr, nullptr);
-        gchar* theme = gio.settings_get_string(gsettings, "theme-name");
-        writeAll(out, QByteArray::number(gio.settings_get_boolean(gsettings, "event-sounds") ? 1 : 0) + '\t' +
-                          QByteArray(theme).replace('\n', ' ') + '\n');
-        g_free(theme);
-    }
-}
-
-// Asked at the program's start and wanted only when the sound first opens: it gives way to
-// the start, which it would otherwise slow down on a processor they share.
-void writeGSettingsSoundSettingsAhead(int out)
-{
-    ::setpriority(PRIO_PROCESS, 0, 19);
-    writeGSettingsSoundSettings(out);
-}
-
-std::unique_ptr<ChildQuestion>& gsettingsAhead()
-{
-    static std::unique_ptr<ChildQuestion> question;
-    return question;
-}
-
-// The answer, given a second from now: the question may have been asked long before.
-std::optional<DesktopSoundSettings> answerOf(ChildQuestion& question)
-{
-    const bool ended = question.finish(1000, ChildQuestion::Bound::FromNow);
-    const QByteArray& said = question.answer();
-    const qsizetype tab = said.indexOf('\t');
-    if (!ended || tab != 1 || !said.endsWith('\n'))
-        return std::nullopt;
-    DesktopSoundSettings settings;
-    settings.eventSounds = said[0] == '1';
-    settings.theme = QString::fromUtf8(said.mid(tab + 1).chopped(1));
-    return settings;
-}
-
-// Read once, in a child process of its own, given a second at most: GSettings' store
-// (dconf) leaves threads behind that watch it over the session bus, which this program
-// does not want for two values read once.
-std::optional<DesktopSoundSettings> gsettingsSoundSettings()
-{
-    static const std::optional<DesktopSoundSettings> read = []() -> std::optional<DesktopSoundSettings> {
-        if (const std::unique_ptr<ChildQuestion> asked = std::move(gsettingsAhead()))
-            return answerOf(*asked);
-        // Loaded here, before the fork: the program has threads by now, and one of them may
-        // hold the loader's locks at the fork, which a child that loads a library would wait
-        // on for ever. Without GIO there is no GSettings to read.
-        if (!gioLibrary())
-            return std::nullopt;
-        ChildQuestion question(writeGSettingsSoundSettings);
-        return answerOf(question);
-    }();
-    return read;
-}
-
-// Whether the X settings manager publishes the sound settings; they are read into `settings`.
-bool xsettingsSoundSettings(DesktopSoundSettings& settings)
-{
-    if (!qGuiApp)
-        return false;
-    return readXSettings(platform::windowSystem().xsettings(), settings);
 }
 
 } // namespace
@@ -197,20 +113,36 @@ bool readXSettings(const QByteArray& property, DesktopSoundSettings& settings)
     return property.size() >= 12 && XSettingsReader(property).read(settings);
 }
 
-void askGSettingsAhead()
+namespace {
+
+// GNOME's own keys; none when the schema or its keys are missing (or of other types).
+std::optional<DesktopSoundSettings> gsettingsSoundSettings()
 {
-    if (!gsettingsAhead())
-        gsettingsAhead() = std::make_unique<ChildQuestion>(writeGSettingsSoundSettingsAhead);
+    // Looked up first, because a missing schema makes GSettings abort.
+    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
+    GSettingsSchema* schema = source ? g_settings_schema_source_lookup(source, "org.gnome.desktop.sound", TRUE) : nullptr;
+    if (!schema)
+        return std::nullopt;
+    std::optional<DesktopSoundSettings> read;
+    if (hasKey(schema, "event-sounds", G_VARIANT_TYPE_BOOLEAN) && hasKey(schema, "theme-name", G_VARIANT_TYPE_STRING)) {
+        GSettings* gsettings = g_settings_new_full(schema, nullptr, nullptr);
+        gchar* theme = g_settings_get_string(gsettings, "theme-name");
+        read = DesktopSoundSettings{g_settings_get_boolean(gsettings, "event-sounds") != FALSE, QString::fromUtf8(theme)};
+        g_free(theme);
+        g_object_unref(gsettings);
+    }
+    g_settings_schema_unref(schema);
+    return read;
 }
+
+} // namespace
 
 DesktopSoundSettings desktopSoundSettings()
 {
     DesktopSoundSettings settings;
-    if (xsettingsSoundSettings(settings))
+    if (qGuiApp && readXSettings(platform::windowSystem().xsettings(), settings))
         return settings;
-    if (std::optional<DesktopSoundSettings> gnome = gsettingsSoundSettings())
-        return *gnome;
-    return settings;
+    return gsettingsSoundSettings().value_or(settings);
 }
 
 } // namespace forms

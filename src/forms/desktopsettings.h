@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <optional>
+
 namespace forms {
 
 // What the desktop says about event sounds: its switch, and the user's sound theme
@@ -14,21 +16,16 @@ struct DesktopSoundSettings {
     QString theme;
 };
 
-// Read from the X settings manager (XSETTINGS: Net/EnableEventSounds and
-// Net/SoundThemeName) when it publishes them, as Xfce's, MATE's, Cinnamon's and KDE's do,
-// and GNOME's on X, mirroring its own; otherwise from GSettings (org.gnome.desktop.sound:
+// Where the desktop keeps them: its X settings manager (XSETTINGS: Net/EnableEventSounds
+// and Net/SoundThemeName) when it publishes them, as Xfce's, MATE's, Cinnamon's and KDE's do,
+// and GNOME's on X, mirroring its own; otherwise GSettings (org.gnome.desktop.sound:
 // event-sounds and theme-name) where that schema is installed, which is where GNOME keeps
 // them and all a program on Wayland can read. Without either, the defaults: sounds on,
-// the default theme. GSettings is read once a run, in a child process given a second:
-// its usual store (dconf) would otherwise leave threads behind in the program that watch
-// it over the session bus.
+// the default theme.
+//
+// Read on the main thread, over the application's X connection; GSettings is read each
+// time it is asked (the sound asks once a run).
 DesktopSoundSettings desktopSoundSettings();
-
-// Starts reading GSettings now, for desktopSoundSettings() to take when it is needed. Call
-// while the program has no thread but its main one (before the application object): the
-// child then loads GIO and the six libraries it brings itself, and the program never does.
-// Without it, the program loads them before it forks the child, once it has threads.
-void askGSettingsAhead();
 
 // The sound settings held in the bytes of an XSETTINGS property, read over `settings`;
 // whether either was there. Anything malformed ends the reading quietly, keeping what

@@ -3,7 +3,6 @@
 #include "forms/eventsound.h"
 
 #include "forms/desktopsettings.h"
-#include "forms/sharedlibrary.h"
 
 #include <canberra.h>
 #include <pthread.h>
@@ -25,38 +24,6 @@ using Clock = std::chrono::steady_clock;
 constexpr auto stopWait = std::chrono::milliseconds(200);
 // How long isOpen waits for a connection that is being made.
 constexpr auto openWait = std::chrono::seconds(5);
-
-// The functions of libcanberra the thread calls. The library and the five it brings (the
-// Vorbis decoder, tdb, ltdl) are not linked: they would be loaded before main for every
-// start, cover and all, and only this thread uses them, once the cover has gone.
-struct Canberra {
-    decltype(&ca_context_create) context_create;
-    decltype(&ca_context_destroy) context_destroy;
-    decltype(&ca_context_set_driver) context_set_driver;
-    decltype(&ca_context_change_props) context_change_props;
-    decltype(&ca_context_open) context_open;
-    decltype(&ca_context_cache) context_cache;
-    decltype(&ca_context_play) context_play;
-};
-
-// Loaded on the thread's first connection; null when libcanberra is not installed, which
-// the beeps take as they take a missing sound server: the X bell, and nothing said.
-const Canberra* canberra()
-{
-    static const Canberra* const loaded = []() -> const Canberra* {
-        static Canberra ca;
-        const bool found = loadLibrary("libcanberra.so.0",
-                                       {librarySymbol("ca_context_create", ca.context_create),
-                                        librarySymbol("ca_context_destroy", ca.context_destroy),
-                                        librarySymbol("ca_context_set_driver", ca.context_set_driver),
-                                        librarySymbol("ca_context_change_props", ca.context_change_props),
-                                        librarySymbol("ca_context_open", ca.context_open),
-                                        librarySymbol("ca_context_cache", ca.context_cache),
-                                        librarySymbol("ca_context_play", ca.context_play)});
-        return found ? &ca : nullptr;
-    }();
-    return loaded;
-}
 
 } // namespace
 
@@ -81,34 +48,31 @@ struct EventSound::Player {
     ~Player()
     {
         if (context)
-            canberra()->context_destroy(context);
+            ca_context_destroy(context);
     }
 
     // Connecting and loading the sound take the server some 10 ms, and a server that has
     // stopped can keep them waiting much longer: done here, away from the windows.
     bool connect()
     {
-        const Canberra* ca = canberra();
-        if (!ca)
-            return false;
         if (context)
-            ca->context_destroy(std::exchange(context, nullptr));
-        if (ca->context_create(&context) != CA_SUCCESS)
+            ca_context_destroy(std::exchange(context, nullptr));
+        if (ca_context_create(&context) != CA_SUCCESS)
             return false;
         // Only the sound server: the ALSA backend would take the sound card from it, and
         // prints to the terminal when there is none.
-        ca->context_set_driver(context, "pulse");
-        ca->context_change_props(context, CA_PROP_APPLICATION_NAME, "GARBIVOLTA", CA_PROP_APPLICATION_ID,
+        ca_context_set_driver(context, "pulse");
+        ca_context_change_props(context, CA_PROP_APPLICATION_NAME, "GARBIVOLTA", CA_PROP_APPLICATION_ID,
                                  applicationId, CA_PROP_APPLICATION_ICON_NAME, applicationId, CA_PROP_CANBERRA_ENABLE,
                                  desktop.eventSounds ? "1" : "0", nullptr);
         if (!desktop.theme.isEmpty())
-            ca->context_change_props(context, CA_PROP_CANBERRA_XDG_THEME_NAME, desktop.theme.toUtf8().constData(),
+            ca_context_change_props(context, CA_PROP_CANBERRA_XDG_THEME_NAME, desktop.theme.toUtf8().constData(),
                                      nullptr);
-        if (ca->context_open(context) != CA_SUCCESS)
+        if (ca_context_open(context) != CA_SUCCESS)
             return false;
         // The one time the sound file is read and decoded. Switched off on the desktop is
         // still the sound server's answer: beeps stay silent.
-        const int cached = ca->context_cache(context, CA_PROP_EVENT_ID, eventId, nullptr);
+        const int cached = ca_context_cache(context, CA_PROP_EVENT_ID, eventId, nullptr);
         return cached == CA_SUCCESS || cached == CA_ERROR_DISABLED;
     }
 
@@ -116,7 +80,7 @@ struct EventSound::Player {
     {
         // From the server's cache: without the cache control libcanberra reads and
         // decodes the file again for every play.
-        const int played = canberra()->context_play(context, 0, CA_PROP_EVENT_ID, eventId,
+        const int played = ca_context_play(context, 0, CA_PROP_EVENT_ID, eventId,
                                                     CA_PROP_CANBERRA_CACHE_CONTROL, "permanent", nullptr);
         return played == CA_SUCCESS || played == CA_ERROR_DISABLED;
     }

@@ -3,11 +3,17 @@
 #include "forms/startup.h"
 
 #include "forms/accessible.h"
+#include "forms/busprobe.h"
 #include "forms/firstframe.h"
 #include "forms/logging.h"
+#include "forms/messages.h"
+#include "forms/startupchecks.h"
 #include "forms/systemservices.h"
 
 #include <QApplication>
+#include <QIcon>
+#include <QImageReader>
+#include <QPixmap>
 #include <QTranslator>
 
 namespace forms {
@@ -26,7 +32,38 @@ void installCatalanQtTexts()
     QCoreApplication::installTranslator(translator);
 }
 
+// Title bars and window lists draw the window's own icon small; Qt sends every size the
+// icon holds to the X server with every window, so it holds only these (the large ones
+// are the icon theme's). Read as PNG and nothing else: left to guess, the reader loads
+// every picture plugin Qt has to ask each.
+void setWindowIcon(const char* pictures)
+{
+    QIcon icon;
+    for (const int size : {16, 32, 48}) {
+        QImageReader reader(QString::fromLatin1(pictures).arg(size), "png");
+        reader.setAutoDetectImageFormat(false);
+        icon.addPixmap(QPixmap::fromImage(reader.read()));
+    }
+    QApplication::setWindowIcon(icon);
+}
+
 } // namespace
+
+int runProgram(int& argc, char** argv, const ProgramNames& names, int (*firstWindow)(), Services* services)
+{
+    installMessageHandler();
+    checkStartupSettings();
+    settleBuses();
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QString::fromLatin1(names.name));
+    QApplication::setApplicationVersion(QString::fromLatin1(names.version));
+    QApplication::setDesktopFileName(QString::fromLatin1(names.desktopFileName));
+    Runtime runtime(services);
+    // The window manager takes the icon whenever it comes: the cover need not wait for it.
+    if (names.icon)
+        afterFirstFrame([icon = names.icon] { setWindowIcon(icon); });
+    return firstWindow();
+}
 
 Runtime::Runtime(Services* services)
 {

@@ -13,6 +13,7 @@
 #include <QtGlobal>
 
 #include <glib.h>
+#include <xcb/xcb.h>
 
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -153,8 +154,9 @@ QByteArray pluginName(const QByteArray& entry)
     return entry.split(':').first().trimmed();
 }
 
-// Where Qt would start on Wayland, makes sure it can, or moves it to X, or stops.
-void checkWayland()
+// Where Qt would start on Wayland, makes sure it can, or moves it to X, or stops. Whether
+// Qt then starts on X.
+bool checkWayland()
 {
     QList<QByteArray> platforms = qgetenv("QT_QPA_PLATFORM").split(';');
     platforms.removeIf([](const QByteArray& entry) { return entry.trimmed().isEmpty(); });
@@ -168,9 +170,9 @@ void checkWayland()
         qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ? QByteArray("wayland-0") : qgetenv("WAYLAND_DISPLAY");
     const bool chosen = !platforms.isEmpty();
     if (chosen && !pluginName(platforms.first()).startsWith("wayland"))
-        return;
+        return pluginName(platforms.first()) == "xcb";
     if (!chosen && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") && qgetenv("XDG_SESSION_TYPE") != "wayland")
-        return; // not a Wayland session: Qt goes to X
+        return true; // not a Wayland session: Qt goes to X
     // What is left to run on when Wayland cannot be: the next plugins asked for, else X.
     QByteArray instead;
     if (chosen)
@@ -181,7 +183,7 @@ void checkWayland()
     if (!hasWaylandPlugin()) {
         if (!instead.isEmpty()) {
             qputenv("QT_QPA_PLATFORM", instead); // XWayland, as the desktop intends for programs without Wayland
-            return;
+            return pluginName(instead.split(';').first()) == "xcb";
         }
         if (chosen)
             refuseToStart("QT_QPA_PLATFORM asks for Wayland, but Qt's Wayland plugin is not installed "
@@ -191,7 +193,7 @@ void checkWayland()
     }
     const QByteArray problem = waylandSocketProblem(waylandDisplay);
     if (problem.isEmpty())
-        return;
+        return false;
     if (instead.isEmpty())
         refuseToStart("cannot open the Wayland display " + quoted(waylandDisplay) + " (" + problem +
                       "): the game needs a graphical desktop");
@@ -199,6 +201,21 @@ void checkWayland()
                  quoted(waylandDisplay).constData(), problem.constData(),
                  instead == "xcb" ? ("the X display " + quoted(display)).constData() : quoted(instead).constData());
     qputenv("QT_QPA_PLATFORM", instead);
+    return pluginName(instead.split(';').first()) == "xcb";
+}
+
+// Asked of the X server before Qt: without a display Qt would print its list of platform
+// plugins, with advice to reinstall, and abort.
+void checkXDisplay()
+{
+    const QByteArray display = qgetenv("DISPLAY");
+    if (display.isEmpty())
+        refuseToStart("no display to open (DISPLAY is not set): the game needs a graphical desktop");
+    xcb_connection_t* x = xcb_connect(display.constData(), nullptr);
+    const bool opened = xcb_connection_has_error(x) == 0;
+    xcb_disconnect(x);
+    if (!opened)
+        refuseToStart("cannot open the display " + quoted(display) + ": the game needs a graphical desktop");
 }
 
 // GLib's and GIO's messages (the desktop settings) as the program's own lines; their
@@ -271,7 +288,8 @@ void refuseToStart(const QByteArray& line)
 void checkStartupSettings()
 {
     checkScales();
-    checkWayland();
+    if (checkWayland())
+        checkXDisplay();
     // The sound server's client library prints its warnings (a read-only home without a
     // cookie, say) to the terminal as they are; the system log keeps them instead.
     if (!qEnvironmentVariableIsSet("PULSE_LOG_SYSLOG") && !qEnvironmentVariableIsSet("PULSE_LOG_JOURNAL"))

@@ -11,6 +11,11 @@ namespace forms {
 // the environment stays on one line and cannot steer the terminal it is printed on.
 QByteArray printable(QByteArrayView text);
 
+// The checks before Qt, with the display's, as runProgram lists them. Also routes the
+// sound library's and GLib's own messages away from the player's terminal, or through the
+// program's own lines.
+void checkStartupSettings();
+
 // Prints one `garbivolta:` line to the standard error and leaves with status 1.
 [[noreturn]] void refuseToStart(const QByteArray& line);
 

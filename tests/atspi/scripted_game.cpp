@@ -4,9 +4,7 @@
 // command line so that a game by keyboard can be repeated move for move: "dN" is a roll
 // that flickers and ends on N pips, "qN" a new question that draws slot N. Draws past
 // the script come from a fixed seed.
-#include "forms/desktop.h"
 #include "forms/form.h"
-#include "forms/messages.h"
 #include "forms/startup.h"
 #include "game/board.h"
 #include "game/frmjoc.h"
@@ -18,8 +16,6 @@
 
 int main(int argc, char* argv[])
 {
-    forms::installMessageHandler();
-    forms::Application application(argc, argv);
     testing::ScriptedServices services;
     services.useRealTimers = true;
     services.realEnd = true;
@@ -37,6 +33,6 @@ int main(int argc, char* argv[])
             return 2;
         }
     }
-    forms::Runtime runtime(&services);
-    return forms::run<frmJoc>();
+    return forms::runProgram(argc, argv, {"scripted_game", "0", "scripted_game", nullptr},
+                             forms::run<frmJoc>, &services);
 }

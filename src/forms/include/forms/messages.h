@@ -9,15 +9,4 @@ namespace forms {
 // application object exists, so that its start-up is covered too.
 void installMessageHandler();
 
-namespace detail {
-// Holds back what Qt says from construction until release(), then lets it out. When no
-// desktop can be opened, Qt's one fatal message (its list of platform plugins, with advice
-// to reinstall) becomes one line saying which display could not be opened, and status 1.
-class HeldMessages {
-protected:
-    HeldMessages();
-    void release();
-};
-} // namespace detail
-
 } // namespace forms
