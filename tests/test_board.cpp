@@ -121,32 +121,14 @@ private slots:
                         direction = -1;
                     square += direction;
                 }
-                QCOMPARE(game::landingSquare(from, face).value(), square);
+                QVERIFY2(game::landingSquare(from, face).value() == square,
+                         qPrintable(QStringLiteral("from %1 with %2 pips: %3, not %4")
+                                        .arg(from)
+                                        .arg(face + 1)
+                                        .arg(game::landingSquare(from, face).value())
+                                        .arg(square)));
             }
         }
-    }
-
-    void landingSquares_data()
-    {
-        QTest::addColumn<int>("from");
-        QTest::addColumn<int>("face");
-        QTest::addColumn<int>("to");
-        QTest::newRow("0, one pip") << 0 << 0 << 1;
-        QTest::newRow("0, six pips: a question square") << 0 << 5 << 6;
-        QTest::newRow("26, six pips: the last square") << 26 << 5 << 32;
-        QTest::newRow("28, four pips: the last square") << 28 << 3 << 32;
-        QTest::newRow("28, six pips: back to 30") << 28 << 5 << 30;
-        QTest::newRow("29, six pips: back where it started") << 29 << 5 << 29;
-        QTest::newRow("31, one pip: the last square") << 31 << 0 << 32;
-        QTest::newRow("31, two pips: back where it started") << 31 << 1 << 31;
-        QTest::newRow("31, six pips: back to 27") << 31 << 5 << 27;
-    }
-    void landingSquares()
-    {
-        QFETCH(int, from);
-        QFETCH(int, face);
-        QFETCH(int, to);
-        QCOMPARE(game::landingSquare(from, face).value(), to);
     }
 };
 

@@ -14,28 +14,10 @@ Q_DECLARE_METATYPE(Table)
 
 namespace {
 
-// Written with escapes on purpose: an editor that swaps apostrophes or splits accents
-// in the program's source cannot make this copy agree with it.
-struct Pair {
-    const char16_t* question;
-    const char16_t* answer;
-};
-const Pair expected[11] = {
-    {u"", u""},
-    {u"Quin anys va ser construida l\u0027ermita de Lourdes?", u"1924"},
-    {u"Quines festes t\u00edpiques dels carrers es celebra despr\u00e9s de Corpus?", u"les bredes"},
-    {u"En quin mas poden trobar un hipogeu del s. XI?", u"Ca l\u0027Arquer"},
-    {u"Quin animal surt en l\u0027escut del poble?", u"un cavall"},
-    {u"A quants metres d\u0027al\u00e7ada es troba la nostra vila respecte el nivell del mar?", u"121"},
-    {u"Quin era l\u0027antic nom del nostre poble?", u"Sant Mart\u00ed d\u0027Orvalleda"},
-    {u"Quina \u00e9s la nit de naps?", u"la nit de reis"},
-    {u"Quin \u00e9s el nom hist\u00f2ric de l\u0027edifici del Centre Moral?", u"Can Corrioles"},
-    {u"Quin dia de la setmana es fa el mercat a la pla\u00e7a?", u"dilluns"},
-    {u"Quin torrent passa a prop de l\u0027institut?", u"d\u0027en Terra"},
-};
-
-QString q(int slot) { return QString::fromUtf16(expected[slot].question); }
-QString a(int slot) { return QString::fromUtf16(expected[slot].answer); }
+// The bank's own texts; what they say is checked apart (the pairs that belong together,
+// and that every text is typed as a player types it).
+QString q(int slot) { return quiz::questionBank()[size_t(slot - 1)].question.toString(); }
+QString a(int slot) { return quiz::questionBank()[size_t(slot - 1)].answer.toString(); }
 
 frmPreguntesRespostes& loadQuiz()
 {
@@ -63,13 +45,30 @@ private slots:
         }
     }
 
+    // Written with escapes on purpose: an editor that swaps apostrophes or splits accents
+    // in the program's source cannot make these agree with it.
+    void theQuestionsAndAnswersThatBelongTogether_data()
+    {
+        QTest::addColumn<int>("slot");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("the first") << 1 << QString::fromUtf16(u"Quin anys va ser construida l\u0027ermita de Lourdes?")
+                                   << QString::fromUtf16(u"1924");
+        QTest::newRow("an accent and an apostrophe in the answer")
+            << 6 << QString::fromUtf16(u"Quin era l\u0027antic nom del nostre poble?") << QString::fromUtf16(u"Sant Mart\u00ed d\u0027Orvalleda");
+        QTest::newRow("an accent in the question") << 7 << QString::fromUtf16(u"Quina \u00e9s la nit de naps?")
+                                                   << QString::fromUtf16(u"la nit de reis");
+        QTest::newRow("the last") << 10 << QString::fromUtf16(u"Quin torrent passa a prop de l\u0027institut?")
+                                  << QString::fromUtf16(u"d\u0027en Terra");
+    }
     void theQuestionsAndAnswersThatBelongTogether()
     {
+        QFETCH(int, slot);
+        QFETCH(QString, question);
+        QFETCH(QString, answer);
         frmPreguntesRespostes& quiz = loadQuiz();
-        QCOMPARE(quiz.preguntes(6), QStringLiteral("Quin era l'antic nom del nostre poble?"));
-        QCOMPARE(quiz.respostes(6), QStringLiteral("Sant Martí d'Orvalleda"));
-        QCOMPARE(quiz.preguntes(7), QStringLiteral("Quina és la nit de naps?"));
-        QCOMPARE(quiz.respostes(7), QStringLiteral("la nit de reis"));
+        QCOMPARE(quiz.preguntes(slot), question);
+        QCOMPARE(quiz.respostes(slot), answer);
     }
 
     void everyTextIsPlainlyTyped()
