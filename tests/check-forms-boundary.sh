@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 # SPDX-License-Identifier: GPL-2.0-or-later
-# Fails when a window (src/game, src/quiz, src/screens) reaches Qt Widgets or Qt GUI past
+# Fails when a window (src/windows: game, quiz, screens) reaches Qt Widgets or Qt GUI past
 # the forms run time: by including a header of either, by naming a class of either
 # (QGuiApplication::platformName() names one), or by calling a member that Qt's widget
 # classes declare (the windows derive from them, so the compiler lets such a call
@@ -61,6 +61,6 @@ while read -r file; do
         echo "$file: calls $name(), a member of Qt's widget classes; give src/forms a control member for it" >&2
         status=1
     done <"$lists/found"
-done < <(find "$src/game" "$src/quiz" "$src/screens" \( -name '*.cpp' -o -name '*.h' \) | sort)
+done < <(find "$src/windows" \( -name '*.cpp' -o -name '*.h' \) | sort)
 [ $status -eq 0 ] && echo "check-forms-boundary: the windows reach Qt Widgets and Qt GUI only through src/forms"
 exit $status

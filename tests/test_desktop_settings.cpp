@@ -5,7 +5,7 @@
 // the defaults (also where the installed schema lacks the keys). Offscreen, and once more
 // on a private X server, where a settings manager can speak first, and as a native
 // Wayland client, which reads GSettings with a settings manager on the X server beside it.
-#include "forms/desktopsettings.h"
+#include "desktop/desktopsettings.h"
 #include "support/testing.h"
 
 #include <QDir>
@@ -31,9 +31,9 @@ int readSettings()
     const QString awaited = qEnvironmentVariable("AWAITED_THEME");
     QElapsedTimer since;
     since.start();
-    while (!awaited.isEmpty() && forms::desktopSoundSettings().theme != awaited && since.elapsed() < 5000)
+    while (!awaited.isEmpty() && desktop::desktopSoundSettings().theme != awaited && since.elapsed() < 5000)
         QTest::qWait(50);
-    const forms::DesktopSoundSettings settings = forms::desktopSoundSettings();
+    const desktop::DesktopSoundSettings settings = desktop::desktopSoundSettings();
     std::printf("sounds %s, theme \"%s\"\n", settings.eventSounds ? "on" : "off", qPrintable(settings.theme));
     return 0;
 }
@@ -175,8 +175,8 @@ private slots:
         QFETCH(bool, found);
         QFETCH(bool, eventSounds);
         QFETCH(QString, theme);
-        forms::DesktopSoundSettings settings;
-        QCOMPARE(forms::readXSettings(property, settings), found);
+        desktop::DesktopSoundSettings settings;
+        QCOMPARE(desktop::readXSettings(property, settings), found);
         QCOMPARE(settings.eventSounds, eventSounds);
         QCOMPARE(settings.theme, theme);
     }

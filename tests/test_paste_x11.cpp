@@ -5,7 +5,7 @@
 // Shift+Insert, the middle button) while another program holds nothing, an image, then
 // ten megabytes of text. Every input is a real X event sent by xdotool; the clipboard
 // and the selection are owned by xclip. The game must go on and the quiz keep judging.
-#include "forms/pasting.h"
+#include "desktop/pasting.h"
 #include "game/frmjoc.h"
 #include "quiz/frmpreguntesrespostes.h"
 #include "screens/frmportada.h"
@@ -170,7 +170,7 @@ class TestPasteX11 : public testing::WindowTestCase {
                 const QString now = quiz.txtAvaluacióResposta->Text();
                 QVERIFY(now.contains(before)); // nothing that was there is lost
                 QVERIFY(now.contains(QStringLiteral("La plaça de l'Església")));
-                QCOMPARE(now.size(), forms::pasting::maxLength);
+                QCOMPARE(now.size(), desktop::pasting::maxLength);
             });
         }
         judgeAgain(quiz);

@@ -3,7 +3,7 @@
 // Pasting and dropping into every text box of the game, with whatever the clipboard
 // holds: nothing, an image, a file list, bytes that are not UTF-8, rich text, or ten
 // megabytes of text. Nothing may crash, and only plain text may come in.
-#include "forms/pasting.h"
+#include "desktop/pasting.h"
 #include "forms/textbox.h"
 #include "quiz/frmpreguntesrespostes.h"
 #include "screens/frmmoviment.h"
@@ -114,7 +114,7 @@ private slots:
         QVERIFY2(text.startsWith(before) && text.endsWith(after), qPrintable(text.left(40)));
         const QString in = text.mid(before.size(), text.size() - before.size() - after.size());
         QVERIFY(pasted.startsWith(in));
-        QVERIFY(in.size() == pasted.size() || text.size() == forms::pasting::maxLength);
+        QVERIFY(in.size() == pasted.size() || text.size() == desktop::pasting::maxLength);
         QVERIFY(text.isValidUtf16());
     }
 
@@ -134,7 +134,7 @@ private slots:
         QFETCH(QString, across);
         QWidget* target = boxNamed(box);
         prepare(target); // "Orvalleda" with "valle" selected: four characters stay
-        const QString filler(forms::pasting::maxLength - 4 - 1, QLatin1Char('a'));
+        const QString filler(desktop::pasting::maxLength - 4 - 1, QLatin1Char('a'));
         QGuiApplication::clipboard()->setText(filler + across + QStringLiteral("zzz"));
         QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(textOf(target), QStringLiteral("Or") + filler + QStringLiteral("da"));
@@ -162,7 +162,7 @@ private slots:
         // and a drop put the text at the end, beside it, so their box is shorter by it.
         const QString keep = QStringLiteral("keep");
         const bool replaces = gesture == Gesture::CtrlV || gesture == Gesture::MenuPaste;
-        const qsizetype filler = forms::pasting::maxLength - 1 - (replaces ? 0 : keep.size());
+        const qsizetype filler = desktop::pasting::maxLength - 1 - (replaces ? 0 : keep.size());
         const QString text = QString(filler, QLatin1Char('a')) + keep;
         write(target, text, int(filler), int(text.size()));
         target->activateWindow();
@@ -204,7 +204,7 @@ private slots:
         QTest::addColumn<int>("dragged"); // how many of the dragged characters the box holds afterwards
         QTest::newRow("4090, moved") << 4090 << false << 100;
         QTest::newRow("4090, copied") << 4090 << true << 106;
-        QTest::newRow("full, moved") << int(forms::pasting::maxLength) << false << 100;
+        QTest::newRow("full, moved") << int(desktop::pasting::maxLength) << false << 100;
     }
     void aDragWithinANearlyFullBox()
     {

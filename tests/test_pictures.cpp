@@ -4,7 +4,7 @@
 // at its designed format and size, at 1x and 2x.
 #include "forms/picture.h"
 #include "game/board.h"
-#include "forms/firstframe.h"
+#include "desktop/firstframe.h"
 #include "game/frmjoc.h"
 #include "screens/frmportada.h"
 #include "support/testing.h"
@@ -70,7 +70,7 @@ static bool picturePluginLoaded()
 static int picturePluginsAtTheCover()
 {
     forms::Runtime runtime;
-    forms::afterFirstFrame([] {
+    desktop::afterFirstFrame([] {
         QTimer::singleShot(0, [] {
             std::printf("at the cover %d\n", picturePluginLoaded() ? 1 : 0);
             forms::instance<frmportada>().Command1->click();

@@ -7,7 +7,7 @@
 #include "forms/integer.h"
 #include "forms/services.h"
 #include "forms/startup.h"
-#include "forms/startupchecks.h"
+#include "desktop/startupchecks.h"
 #include "support/testing.h"
 #include "support/windows.h"
 
@@ -156,7 +156,7 @@ private slots:
     {
         QFETCH(QByteArray, text);
         QFETCH(QByteArray, written);
-        QCOMPARE(forms::printable(text), written);
+        QCOMPARE(desktop::printable(text), written);
     }
 
     // Started where no desktop can be opened, the program says which display in one

@@ -3,7 +3,7 @@
 // The quiz dialog as the player drives it: drawing questions, typing answers judged
 // letter for letter on Enter, and every way out of it back to the game.
 #include "forms/form.h"
-#include "forms/pasting.h"
+#include "desktop/pasting.h"
 #include "forms/services.h"
 #include "game/frmjoc.h"
 #include "quiz/frmpreguntesrespostes.h"
@@ -486,7 +486,7 @@ private slots:
             QTest::mouseClick(quiz.cmdNovaPregunta, Qt::LeftButton);
             paste(answer);
             const QString inBox = quiz.txtResposta->Text();
-            QCOMPARE(inBox.size(), std::min(answer.size(), forms::pasting::maxLength)); // as much as a paste brings
+            QCOMPARE(inBox.size(), std::min(answer.size(), desktop::pasting::maxLength)); // as much as a paste brings
             QVERIFY(inBox != quiz.respostes(slot));
             press(Qt::Key_Return);
             QCOMPARE(stateOf(quiz), QStringLiteral("Verdict"));

@@ -5,10 +5,10 @@
 // the sound file is read once however many rolls there are. With no server, or one that
 // dies, stops or never answers, a roll rings the X bell ten times and never both, the sound comes back
 // through a server that returns, and closing the game is never held up by the server.
-#include "forms/desktopsettings.h"
-#include "forms/eventsound.h"
-#include "forms/firstframe.h"
-#include "forms/messages.h"
+#include "desktop/desktopsettings.h"
+#include "desktop/eventsound.h"
+#include "desktop/firstframe.h"
+#include "desktop/messages.h"
 #include "forms/startup.h"
 #include "forms/systemservices.h"
 #include "game/frmjoc.h"
@@ -53,7 +53,7 @@ bool soundTried()
 {
     QElapsedTimer waited;
     waited.start();
-    while (!forms::firstWindowClosed() && waited.elapsed() < 10000)
+    while (!desktop::firstWindowClosed() && waited.elapsed() < 10000)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     return static_cast<forms::SystemServices&>(forms::Runtime::services()).soundIsOpen();
 }
@@ -62,7 +62,7 @@ bool soundTried()
 // loaded), one roll by the button, then a quiet exit once its beeps have had time to sound.
 int oneRoll()
 {
-    forms::installMessageHandler();
+    desktop::installMessageHandler();
     forms::Runtime runtime;
     frmJoc& joc = testing::startGame();
     // Beeps while the connection is still being made are rightly dropped, and a loaded
@@ -88,7 +88,7 @@ using testing::SoundServer;
 // once its ten ticks are done.
 int rollsOnRequest()
 {
-    forms::installMessageHandler();
+    desktop::installMessageHandler();
     forms::Runtime runtime;
     frmJoc& joc = testing::startGame();
     std::printf("ready %d\n", soundTried() ? 1 : 0);
@@ -124,16 +124,16 @@ const testing::RegisterScenario rollsOnRequestScenario("rolls-on-request", rolls
 // closed it.
 int soundAtFirstFrame()
 {
-    forms::installMessageHandler();
+    desktop::installMessageHandler();
     forms::Runtime runtime;
     const auto soundIsOpen = [] {
         return static_cast<forms::SystemServices&>(forms::Runtime::services()).soundIsOpen();
     };
-    forms::afterFirstFrame([soundIsOpen] {
+    desktop::afterFirstFrame([soundIsOpen] {
         // Long enough for a connection begun with the frame to have been made.
         QTimer::singleShot(300, [soundIsOpen] {
             std::printf("with the cover up %d\n", soundIsOpen() ? 1 : 0);
-            forms::afterFirstWindowClosed([soundIsOpen] {
+            desktop::afterFirstWindowClosed([soundIsOpen] {
                 std::printf("after the cover %d\n", soundIsOpen() ? 1 : 0);
                 std::fflush(nullptr);
                 std::_Exit(0);
@@ -485,8 +485,8 @@ private slots:
             manager.emplace(desktopSettings);
             QVERIFY2(manager->started(), "xsettingsd did not start");
             // What the game will read, once the manager has taken its place.
-            QTRY_VERIFY_WITH_TIMEOUT(forms::desktopSoundSettings().eventSounds == (plays > 0) &&
-                                         forms::desktopSoundSettings().theme == theme,
+            QTRY_VERIFY_WITH_TIMEOUT(desktop::desktopSoundSettings().eventSounds == (plays > 0) &&
+                                         desktop::desktopSoundSettings().theme == theme,
                                      5000);
         }
         SoundServer server;
@@ -693,7 +693,7 @@ private slots:
         QVERIFY(plays->started());
         // The next attempt comes a while after the last one: a roll after that reconnects,
         // and the one after it is wholly the server's.
-        QTest::qWait(static_cast<int>(std::chrono::milliseconds(forms::EventSound::reconnectInterval).count()) + 500);
+        QTest::qWait(static_cast<int>(std::chrono::milliseconds(desktop::EventSound::reconnectInterval).count()) + 500);
         child.write("roll\n");
         QCOMPARE(lineFrom(child), QByteArray("rolled"));
         QTest::qWait(300);
@@ -709,7 +709,7 @@ private slots:
         server.stop();
         child.write("roll\n");
         QCOMPARE(lineFrom(child), QByteArray("rolled"));
-        const int stalled = 1 + static_cast<int>(forms::EventSound::stallAfter.count()) / frmJoc::RollInterval;
+        const int stalled = 1 + static_cast<int>(desktop::EventSound::stallAfter.count()) / frmJoc::RollInterval;
         const int rung = settledCount([&] { return bells.take(); }, frmJoc::RollTicks - stalled);
         QVERIFY2(rung >= frmJoc::RollTicks - stalled, qPrintable(QStringLiteral("%1 bells").arg(rung)));
         server.resume();
@@ -729,7 +729,7 @@ private slots:
         // the beeps while it may still be a busy server's are dropped.
         QTest::addColumn<int>("bellsAtLeast");
         const int all = frmJoc::RollTicks;
-        const int dropped = static_cast<int>(forms::EventSound::stallAfter.count()) / frmJoc::RollInterval;
+        const int dropped = static_cast<int>(desktop::EventSound::stallAfter.count()) / frmJoc::RollInterval;
         QTest::newRow("no sound server") << TroubleStep(killServer) << TroubleStep(nothing) << all;
         QTest::newRow("server stopped before the start") << TroubleStep(stopServer) << TroubleStep(nothing) << all;
         QTest::newRow("a socket that never answers")

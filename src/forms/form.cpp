@@ -2,9 +2,9 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "forms/form.h"
 
-#include "forms/drawnframe.h"
+#include "desktop/drawnframe.h"
 #include "forms/errors.h"
-#include "forms/platform/windowsystem.h"
+#include "desktop/windowsystem.h"
 #include "forms/timer.h"
 
 #include <QApplication>
@@ -35,14 +35,14 @@ bool mainLoopRunning = false;
 
 bool drawsOwnFrame(BorderStyle border)
 {
-    return border == BorderStyle::FixedSingleNoControlBox && platform::windowSystem().drawsOwnFrames();
+    return border == BorderStyle::FixedSingleNoControlBox && desktop::platform::windowSystem().drawsOwnFrames();
 }
 
 Qt::WindowFlags flagsFor(BorderStyle border)
 {
     switch (border) {
     case BorderStyle::FixedSingleNoControlBox:
-        return platform::windowSystem().noButtonsFlags();
+        return desktop::platform::windowSystem().noButtonsFlags();
     case BorderStyle::Sizable:
         break;
     }
@@ -77,9 +77,9 @@ Form::Form(const FormDesign& design) : QWidget(nullptr, flagsFor(design.border))
     const QSize client(pixels(design.clientWidth), pixels(design.clientHeight));
     if (drawsOwnFrame(design.border)) {
         // Controls stand in the contents rectangle, so their places stay the design's.
-        setContentsMargins(frameEdge, frameEdge + captionHeight, frameEdge, frameEdge);
-        captionBar_ = new CaptionBar(*this);
-        captionBar_->setGeometry(frameEdge, frameEdge, client.width(), captionHeight);
+        setContentsMargins(desktop::frameEdge, desktop::frameEdge + desktop::captionHeight, desktop::frameEdge, desktop::frameEdge);
+        captionBar_ = new desktop::CaptionBar(*this);
+        captionBar_->setGeometry(desktop::frameEdge, desktop::frameEdge, client.width(), desktop::captionHeight);
         setFixedSize(client.grownBy(contentsMargins()));
     } else if (design.border == BorderStyle::FixedSingleNoControlBox) {
         setFixedSize(client);
@@ -194,7 +194,7 @@ void Form::showEvent(QShowEvent* event)
     // The native window exists now and is not yet mapped, so the window manager
     // reads these hints as it frames the window.
     if (!event->spontaneous())
-        platform::windowSystem().prepareToMap(*this, captionBar_ != nullptr, modalParent_);
+        desktop::platform::windowSystem().prepareToMap(*this, captionBar_ != nullptr, modalParent_);
     QWidget::showEvent(event);
 }
 
@@ -208,10 +208,10 @@ void Form::moveEvent(QMoveEvent* event)
     reachCheck_ = true;
     QTimer::singleShot(300, this, [this] {
         reachCheck_ = false;
-        platform::WindowSystem& system = platform::windowSystem();
+        desktop::platform::WindowSystem& system = desktop::platform::windowSystem();
         // The window has no frame from the window manager, so its place is its client area's.
         const QPoint place = system.placeOf(*this);
-        const QPoint reachable = static_cast<CaptionBar*>(captionBar_)->inReach(place);
+        const QPoint reachable = static_cast<desktop::CaptionBar*>(captionBar_)->inReach(place);
         if (reachable != place && system.placesWindows())
             move(reachable);
     });
@@ -242,7 +242,7 @@ void Form::paintEvent(QPaintEvent* event)
     QWidget::paintEvent(event);
     if (!captionBar_)
         return;
-    paintFrameEdge(*this);
+    desktop::paintFrameEdge(*this);
 }
 
 // A window with no minimise button cannot be minimised; if the desktop does it anyway (a
@@ -265,7 +265,7 @@ void Form::bringBack()
 
 void Form::tryToBringBack()
 {
-    platform::WindowSystem& system = platform::windowSystem();
+    desktop::platform::WindowSystem& system = desktop::platform::windowSystem();
     const bool minimised = system.isMinimised(*this) || (windowState() & Qt::WindowMinimized);
     if (unloaded_ || !isVisible() || (!minimised && isActiveWindow()) || ++restoreAttempts_ > 50) {
         restoreTimer_->stop();
@@ -279,7 +279,7 @@ void Form::tryToBringBack()
 void Form::placeOnScreen()
 {
     // Where the compositor places every window, the program's place would be ignored.
-    if (!platform::windowSystem().placesWindows())
+    if (!desktop::platform::windowSystem().placesWindows())
         return;
     QScreen* screen = QGuiApplication::primaryScreen();
     if (!screen)

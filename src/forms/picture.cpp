@@ -3,7 +3,7 @@
 #include "forms/picture.h"
 
 #include "forms/integer.h"
-#include "forms/logging.h"
+#include "desktop/logging.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -106,7 +106,7 @@ QPixmap loadPicture(const QString& path, qreal devicePixelRatio)
             dense.setDevicePixelRatio(2.0);
             return dense;
         }
-        qCDebug(lcGarbivolta) << "no picture for dense screens beside" << path << "- drawing it at 1x";
+        qCDebug(desktop::lcGarbivolta) << "no picture for dense screens beside" << path << "- drawing it at 1x";
     }
     QPixmap plain = cached(path);
     if (plain.isNull())

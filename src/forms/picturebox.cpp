@@ -3,7 +3,7 @@
 #include "forms/picturebox.h"
 
 #include "forms/picture.h"
-#include "forms/platform/windowsystem.h"
+#include "desktop/windowsystem.h"
 
 #include <QDrag>
 #include <QMimeData>
@@ -170,7 +170,7 @@ void PictureBox::mouseMoveEvent(QMouseEvent* event)
 {
     if (!pressed_ || dragMode_ != DragMode::Automatic)
         return;
-    if (!platform::windowSystem().placesWindows()) {
+    if (!desktop::platform::windowSystem().placesWindows()) {
         // The release ends the drag inside exec, and never reaches this box.
         dragOutlinePicture(*this, grab_);
         pressed_ = false;

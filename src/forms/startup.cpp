@@ -3,11 +3,11 @@
 #include "forms/startup.h"
 
 #include "forms/accessible.h"
-#include "forms/busprobe.h"
-#include "forms/firstframe.h"
-#include "forms/logging.h"
-#include "forms/messages.h"
-#include "forms/startupchecks.h"
+#include "desktop/busprobe.h"
+#include "desktop/firstframe.h"
+#include "desktop/logging.h"
+#include "desktop/messages.h"
+#include "desktop/startupchecks.h"
 #include "forms/systemservices.h"
 
 #include <QApplication>
@@ -26,7 +26,7 @@ void installCatalanQtTexts()
     static QTranslator* translator = [] {
         auto* t = new QTranslator(qApp);
         if (!t->load(QStringLiteral(":/translations/qtbase_ca.qm")))
-            qCWarning(lcGarbivolta, "Qt's Catalan translation is missing from the build");
+            qCWarning(desktop::lcGarbivolta, "Qt's Catalan translation is missing from the build");
         return t;
     }();
     QCoreApplication::installTranslator(translator);
@@ -51,9 +51,9 @@ void setWindowIcon(const char* pictures)
 
 int runProgram(int& argc, char** argv, const ProgramNames& names, int (*firstWindow)(), Services* services)
 {
-    installMessageHandler();
-    checkStartupSettings();
-    settleBuses();
+    desktop::installMessageHandler();
+    desktop::checkStartupSettings();
+    desktop::settleBuses();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(names.name));
     QApplication::setApplicationVersion(QString::fromLatin1(names.version));
@@ -61,7 +61,7 @@ int runProgram(int& argc, char** argv, const ProgramNames& names, int (*firstWin
     Runtime runtime(services);
     // The window manager takes the icon whenever it comes: the cover need not wait for it.
     if (names.icon)
-        afterFirstFrame([icon = names.icon] { setWindowIcon(icon); });
+        desktop::afterFirstFrame([icon = names.icon] { setWindowIcon(icon); });
     return firstWindow();
 }
 
@@ -70,7 +70,7 @@ Runtime::Runtime(Services* services)
     // The first window (the cover) makes no sound: the sound server, its library's backend and
     // their memory wait until it has gone and play begins. Until the server is reached, the X bell.
     if (!services)
-        afterFirstWindowClosed([] { systemServices().openSound(); });
+        desktop::afterFirstWindowClosed([] { systemServices().openSound(); });
     previous_ = useServices(services ? services : &systemServices());
     if (qApp)
         installCatalanQtTexts();

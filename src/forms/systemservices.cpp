@@ -3,8 +3,8 @@
 #include "forms/systemservices.h"
 
 #include "forms/errors.h"
-#include "forms/eventsound.h"
-#include "forms/logging.h"
+#include "desktop/eventsound.h"
+#include "desktop/logging.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -58,7 +58,7 @@ void SystemServices::Randomize()
 void SystemServices::openSound()
 {
     if (!sound_)
-        sound_ = std::make_unique<EventSound>();
+        sound_ = std::make_unique<desktop::EventSound>();
 }
 
 bool SystemServices::soundIsOpen() const
@@ -86,7 +86,7 @@ void SystemServices::end(int status)
 void SystemServices::fail(int number, const QString& message)
 {
     const QString text = QStringLiteral("Run-time error '%1': %2").arg(number).arg(message);
-    qCCritical(lcGarbivolta).noquote() << text;
+    qCCritical(desktop::lcGarbivolta).noquote() << text;
     haltWindows();
     if (qApp && hasRealDisplay())
         QMessageBox::critical(nullptr, QStringLiteral("GARBIVOLTA"), text);

@@ -8,9 +8,11 @@
 #include <memory>
 #include <random>
 
-namespace forms {
-
+namespace desktop {
 class EventSound;
+}
+
+namespace forms {
 
 // One 32-bit output of the generator as a draw in [0, 1): its top 24 bits scaled by
 // 2^-24, so that every draw is exact in a float and the largest is 1 - 2^-24. Scaling
@@ -45,7 +47,7 @@ public:
 
 private:
     std::mt19937 generator_;
-    std::unique_ptr<EventSound> sound_;
+    std::unique_ptr<desktop::EventSound> sound_;
 };
 
 // The one set of system services of the process, made on first use.

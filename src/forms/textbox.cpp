@@ -3,7 +3,7 @@
 #include "forms/textbox.h"
 
 #include "forms/announcer.h"
-#include "forms/pasting.h"
+#include "desktop/pasting.h"
 
 #include <QKeyEvent>
 #include <QPointer>
@@ -157,34 +157,34 @@ void TextBox::keyPressEvent(QKeyEvent* event)
     // to the event loop, but check anyway before editing.
     QPointer<TextBox> self(this);
     emit KeyDown(keyCode, Integer(shiftMaskOf(*event)));
-    if (self && !pasting::keyPress(*this, *event))
+    if (self && !desktop::pasting::keyPress(*this, *event))
         QLineEdit::keyPressEvent(event);
 }
 
 void TextBox::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (!pasting::mouseRelease(*this, *event))
+    if (!desktop::pasting::mouseRelease(*this, *event))
         QLineEdit::mouseReleaseEvent(event);
 }
 
 void TextBox::contextMenuEvent(QContextMenuEvent* event)
 {
-    pasting::contextMenu(*this, *event);
+    desktop::pasting::contextMenu(*this, *event);
 }
 
 void TextBox::dragEnterEvent(QDragEnterEvent* event)
 {
-    pasting::dragMove(*this, *event, [this](QDragMoveEvent& clean) { QLineEdit::dragMoveEvent(&clean); });
+    desktop::pasting::dragMove(*this, *event, [this](QDragMoveEvent& clean) { QLineEdit::dragMoveEvent(&clean); });
 }
 
 void TextBox::dragMoveEvent(QDragMoveEvent* event)
 {
-    pasting::dragMove(*this, *event, [this](QDragMoveEvent& clean) { QLineEdit::dragMoveEvent(&clean); });
+    desktop::pasting::dragMove(*this, *event, [this](QDragMoveEvent& clean) { QLineEdit::dragMoveEvent(&clean); });
 }
 
 void TextBox::dropEvent(QDropEvent* event)
 {
-    pasting::drop(*this, *event, [this](QDropEvent& clean) { QLineEdit::dropEvent(&clean); });
+    desktop::pasting::drop(*this, *event, [this](QDropEvent& clean) { QLineEdit::dropEvent(&clean); });
 }
 
 MultiLineTextBox::MultiLineTextBox(QWidget* container, const Frame& frame)
@@ -211,7 +211,7 @@ void MultiLineTextBox::Text(const QString& text)
 
 bool MultiLineTextBox::canInsertFromMimeData(const QMimeData* source) const
 {
-    return pasting::canInsert(*this, source, dropping_);
+    return desktop::pasting::canInsert(*this, source, dropping_);
 }
 
 void MultiLineTextBox::dragEnterEvent(QDragEnterEvent* event)
@@ -234,7 +234,7 @@ void MultiLineTextBox::dropEvent(QDropEvent* event)
 
 void MultiLineTextBox::insertFromMimeData(const QMimeData* source)
 {
-    pasting::insert(*this, source);
+    desktop::pasting::insert(*this, source);
 }
 
 void MultiLineTextBox::ForeColor(Colour colour)

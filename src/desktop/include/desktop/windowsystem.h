@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace forms::platform {
+namespace desktop::platform {
 
 // What the window systems do differently for top-level windows, behind one face. The rest
 // of the run time asks this and never names a window system; which one answers is chosen
@@ -54,4 +54,4 @@ std::unique_ptr<WindowSystem> makeWayland();
 std::unique_ptr<WindowSystem> makeGeneric();
 } // namespace detail
 
-} // namespace forms::platform
+} // namespace desktop::platform

@@ -2,7 +2,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
-namespace forms {
+namespace desktop {
 
 // Asks the session bus and the accessibility bus whether they answer, before Qt meets
 // them. Qt connects to the session bus as the application object is made (Qt 6.8 on X11)
@@ -15,4 +15,4 @@ namespace forms {
 // follow it. Call before the application object exists.
 void settleBuses();
 
-} // namespace forms
+} // namespace desktop

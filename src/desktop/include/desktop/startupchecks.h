@@ -5,7 +5,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 
-namespace forms {
+namespace desktop {
 
 // The text with its control characters written out (\n, \e, \x7f...), so that text from
 // the environment stays on one line and cannot steer the terminal it is printed on.
@@ -19,4 +19,4 @@ void checkStartupSettings();
 // Prints one `garbivolta:` line to the standard error and leaves with status 1.
 [[noreturn]] void refuseToStart(const QByteArray& line);
 
-} // namespace forms
+} // namespace desktop

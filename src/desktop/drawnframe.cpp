@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "forms/drawnframe.h"
+#include "desktop/drawnframe.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -12,7 +12,7 @@
 
 #include <algorithm>
 
-namespace forms {
+namespace desktop {
 
 CaptionBar::CaptionBar(QWidget& window) : QWidget(&window)
 {
@@ -95,4 +95,4 @@ void paintFrameEdge(QWidget& window)
     painter.drawRect(edge.adjusted(0, 0, -1, -1));
 }
 
-} // namespace forms
+} // namespace desktop

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "forms/pasting.h"
+#include "desktop/pasting.h"
 
 #include <QAction>
 #include <QContextMenuEvent>
@@ -15,7 +15,7 @@
 #include <QTextBoundaryFinder>
 #include <QTextEdit>
 
-namespace forms::pasting {
+namespace desktop::pasting {
 
 namespace {
 
@@ -225,4 +225,4 @@ void insert(QTextEdit& box, const QMimeData* data)
         box.insertPlainText(*text);
 }
 
-} // namespace forms::pasting
+} // namespace desktop::pasting

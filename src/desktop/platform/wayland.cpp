@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "forms/platform/windowsystem.h"
+#include "desktop/windowsystem.h"
 
 #include <QPointer>
 #include <QWindow>
 
-namespace forms::platform {
+namespace desktop::platform {
 
 namespace {
 
@@ -72,4 +72,4 @@ std::unique_ptr<WindowSystem> makeWayland()
 }
 } // namespace detail
 
-} // namespace forms::platform
+} // namespace desktop::platform

@@ -4,10 +4,10 @@
 
 #include <QLoggingCategory>
 
-namespace forms {
+namespace desktop {
 
 // The program's one logging category, "garbivolta": QT_LOGGING_RULES="garbivolta.debug=true"
 // shows its debug messages too.
 Q_DECLARE_LOGGING_CATEGORY(lcGarbivolta)
 
-} // namespace forms
+} // namespace desktop

@@ -22,7 +22,7 @@ class QTextEdit;
 // the clipboard without a second look (Qt 6.4's multi-line box crashes on an empty
 // clipboard, its single-line box pastes U+FFFD for bytes that are not UTF-8 and deletes
 // the selection when there is nothing to paste), so the boxes send them all here.
-namespace forms::pasting {
+namespace desktop::pasting {
 
 // Every key press in a box lays its whole text out again: a few milliseconds at this
 // length, seconds at ten megabytes. So a paste fills a box up to here and no further;
@@ -59,4 +59,4 @@ void drop(const QLineEdit& box, QDropEvent& event, const std::function<void(QDro
 bool canInsert(const QTextEdit& box, const QMimeData* data, const QDropEvent* dropping = nullptr);
 void insert(QTextEdit& box, const QMimeData* data);
 
-} // namespace forms::pasting
+} // namespace desktop::pasting

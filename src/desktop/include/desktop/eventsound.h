@@ -6,7 +6,7 @@
 #include <memory>
 #include <thread>
 
-namespace forms {
+namespace desktop {
 
 // The desktop's own event sound for a beep: "bell-window-system" from the user's
 // freedesktop sound theme, played through the sound server (PulseAudio, or PipeWire in
@@ -51,4 +51,4 @@ private:
     std::thread thread_;
 };
 
-} // namespace forms
+} // namespace desktop

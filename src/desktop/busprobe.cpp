@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "forms/busprobe.h"
+#include "desktop/busprobe.h"
 
-#include "forms/startupchecks.h"
+#include "desktop/startupchecks.h"
 
 #include <QFileInfo>
 #include <QtGlobal>
@@ -16,7 +16,7 @@
 
 #include <dbus/dbus.h>
 
-namespace forms {
+namespace desktop {
 
 namespace {
 
@@ -157,4 +157,4 @@ void settleBuses()
     qputenv("QT_NO_XDG_DESKTOP_PORTAL", "1");
 }
 
-} // namespace forms
+} // namespace desktop

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace forms {
+namespace desktop {
 
 // The frame the window draws for itself, in pixels: a raised edge all round and a
 // caption bar above the client area, as the desktop draws a fixed single frame.
@@ -47,4 +47,4 @@ private:
 // Paints the raised edge of a window that draws its own frame, around its contents.
 void paintFrameEdge(QWidget& window);
 
-} // namespace forms
+} // namespace desktop

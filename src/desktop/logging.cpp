@@ -1,9 +1,9 @@
 // SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "forms/logging.h"
+#include "desktop/logging.h"
 
-namespace forms {
+namespace desktop {
 
 Q_LOGGING_CATEGORY(lcGarbivolta, "garbivolta", QtInfoMsg)
 
-} // namespace forms
+} // namespace desktop

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "forms/firstframe.h"
+#include "desktop/firstframe.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-namespace forms {
+namespace desktop {
 
 namespace {
 
@@ -144,4 +144,4 @@ bool firstFrameShown()
     return firstFrame().come();
 }
 
-} // namespace forms
+} // namespace desktop

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "forms/messages.h"
+#include "desktop/messages.h"
 
-#include "forms/startupchecks.h"
+#include "desktop/startupchecks.h"
 
 #include <QByteArray>
 #include <QString>
@@ -10,7 +10,7 @@
 
 #include <cstdio>
 
-namespace forms {
+namespace desktop {
 
 void installMessageHandler()
 {
@@ -22,4 +22,4 @@ void installMessageHandler()
     });
 }
 
-} // namespace forms
+} // namespace desktop

@@ -1,11 +1,11 @@
 // SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "forms/platform/windowsystem.h"
+#include "desktop/windowsystem.h"
 
 #include <QGuiApplication>
 #include <QWindow>
 
-namespace forms::platform {
+namespace desktop::platform {
 
 namespace {
 
@@ -60,4 +60,4 @@ std::unique_ptr<WindowSystem> makeGeneric()
 }
 } // namespace detail
 
-} // namespace forms::platform
+} // namespace desktop::platform

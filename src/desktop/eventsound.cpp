@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "forms/eventsound.h"
+#include "desktop/eventsound.h"
 
-#include "forms/desktopsettings.h"
+#include "desktop/desktopsettings.h"
 
 #include <canberra.h>
 #include <pthread.h>
@@ -11,7 +11,7 @@
 #include <mutex>
 #include <utility>
 
-namespace forms {
+namespace desktop {
 
 namespace {
 
@@ -167,4 +167,4 @@ bool EventSound::play()
     return true;
 }
 
-} // namespace forms
+} // namespace desktop

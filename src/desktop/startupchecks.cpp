@@ -1,8 +1,7 @@
 // SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "forms/startupchecks.h"
+#include "desktop/startupchecks.h"
 
-#include "forms/startup.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -26,7 +25,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace forms {
+namespace desktop {
 
 namespace {
 
@@ -297,4 +296,4 @@ void checkStartupSettings()
     g_log_set_writer_func(writeGLibMessage, nullptr, nullptr);
 }
 
-} // namespace forms
+} // namespace desktop

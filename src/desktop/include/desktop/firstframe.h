@@ -4,7 +4,7 @@
 
 #include <functional>
 
-namespace forms {
+namespace desktop {
 
 // Runs the work once the program's first window has painted its first whole frame, or
 // at once when that has happened already or there is no application object. What the
@@ -25,4 +25,4 @@ void afterFirstWindowClosed(std::function<void()> work);
 // Whether the first window shown has been closed and the work has run.
 bool firstWindowClosed();
 
-} // namespace forms
+} // namespace desktop

@@ -1,6 +1,6 @@
 // SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "forms/platform/windowsystem.h"
+#include "desktop/windowsystem.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
@@ -18,7 +18,7 @@
 #include <memory>
 #include <string_view>
 
-namespace forms::platform {
+namespace desktop::platform {
 
 namespace {
 
@@ -261,4 +261,4 @@ std::unique_ptr<WindowSystem> makeX11()
 }
 } // namespace detail
 
-} // namespace forms::platform
+} // namespace desktop::platform

@@ -1,8 +1,8 @@
 // SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 // SPDX-License-Identifier: GPL-2.0-or-later
-#include "forms/desktopsettings.h"
+#include "desktop/desktopsettings.h"
 
-#include "forms/platform/windowsystem.h"
+#include "desktop/windowsystem.h"
 
 #include <QByteArray>
 #include <QGuiApplication>
@@ -12,7 +12,7 @@
 #undef signals
 #include <gio/gio.h>
 
-namespace forms {
+namespace desktop {
 
 namespace {
 
@@ -145,4 +145,4 @@ DesktopSoundSettings desktopSoundSettings()
     return gsettingsSoundSettings().value_or(settings);
 }
 
-} // namespace forms
+} // namespace desktop

@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace forms {
+namespace desktop {
 
 // What the desktop says about event sounds: its switch, and the user's sound theme
 // (empty for the default, "freedesktop").
@@ -32,4 +32,4 @@ DesktopSoundSettings desktopSoundSettings();
 // came before it.
 bool readXSettings(const QByteArray& property, DesktopSoundSettings& settings);
 
-} // namespace forms
+} // namespace desktop
