@@ -613,7 +613,8 @@ private slots:
     }
 
     // Fast caption drags from random places to random places never leave the caption
-    // wholly off the screen once the window has settled.
+    // wholly off the screen once the window has settled, nor the desktop holding the
+    // pointer or the keyboard: the cover's access key then starts the game.
     void fastCaptionDragsKeepTheCaptionOnScreen()
     {
         Game game{QString()};
@@ -646,6 +647,12 @@ private slots:
         }
         QTest::qWait(500);
         QVERIFY2(captionAt().intersects(screen), qPrintable(rect(captionAt())));
+        QVERIFY(waitFor([&] { return activeWindow() == idOf(cover); }));
+        xdotool({QStringLiteral("key"), QStringLiteral("alt+a")});
+        QVERIFY2(waitFor([&] { return game.window("cover").isEmpty() && !game.window("game").isEmpty(); }),
+                 qPrintable(QStringLiteral("the access key did not reach the cover: ") + game["active-form"]));
+        xdotool({QStringLiteral("windowclose"), game.window("game")});
+        QVERIFY2(game.exitStatus() == 0, game.output().constData());
     }
 
     // The ways a desktop dismisses the cover: its access key, Enter on its focused button,
