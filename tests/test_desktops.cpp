@@ -229,17 +229,30 @@ void screenshot(const char* what)
          QStringLiteral("%1/%2-%3.png").arg(folder, desktop, QLatin1String(what))});
 }
 
-// Where weston has the window of that title, and the drag icon, from its scene graph.
-QRect westonView(const QString& what)
+// Where weston has the first view whose heading matches, from its scene graph.
+QRect westonViewMatching(const QString& heading)
 {
     const QString graph = run(QStringLiteral("weston-debug"), {QStringLiteral("scene-graph")});
-    const QRegularExpression view(QRegularExpression::escape(what) +
+    const QRegularExpression view(heading +
                                   QStringLiteral("[^\n]*\n\\s*position: \\((-?\\d+), (-?\\d+)\\) -> \\((-?\\d+), (-?\\d+)\\)"));
     const QRegularExpressionMatch m = view.match(graph);
     if (!m.hasMatch())
         return {};
     return QRect(QPoint(m.captured(1).toInt(), m.captured(2).toInt()),
                  QPoint(m.captured(3).toInt() - 1, m.captured(4).toInt() - 1));
+}
+
+// Where weston has the window of that title.
+QRect westonView(const QString& what)
+{
+    return westonViewMatching(QRegularExpression::escape(what));
+}
+
+// Where weston has the icon of the drag in progress: the surface of the role the
+// protocol gives it (wl_data_device.start_drag's icon), whatever weston labels it.
+QRect westonDragIcon()
+{
+    return westonViewMatching(QStringLiteral("role wl_data_device-icon"));
 }
 
 // The surface weston shows for the window of that title, as its scene graph names it.
@@ -280,6 +293,7 @@ public:
         return child.exitStatus() == QProcess::NormalExit ? std::optional<int>(child.exitCode()) : std::nullopt;
     }
     const QByteArray& output() const { return output_; }
+    qint64 pid() const { return child_.pid(); }
 
 private:
     static QProcessEnvironment withFaces(const QString& faces)
@@ -365,21 +379,36 @@ bool weston()
     return qEnvironmentVariable("GARBIVOLTA_COMPOSITOR") == QLatin1String("weston");
 }
 
-// A click on a button of the frame Qt draws on Wayland, counted from the right (1 close,
-// 2 maximise, 3 minimise), on the window that weston's scene graph places at `frame`.
-void clickFrameButton(const QRect& frame, int fromRight)
+// Moves the pointer to `to` and waits until weston has it there over a surface of the
+// game's: the cursor the game sets as the pointer enters (a surface of the protocol's
+// wl_pointer-cursor role) covers the point. weston 14 tells its clients of a move of the
+// pointer on its X window only a while later (a third of a second here), and a press
+// made before that goes where weston still had the pointer.
+bool westonPointerOver(const Game& game, QPoint to)
 {
-    QVERIFY2(!frame.isEmpty(), qPrintable(run(QStringLiteral("weston-debug"), {QStringLiteral("scene-graph")})));
-    const QPoint button(frame.right() - 18 - 22 * (fromRight - 1), frame.top() + 15);
+    pointerTo(to);
+    const QString cursor = QStringLiteral("role wl_pointer-cursor, PID %1,").arg(game.pid());
+    return waitFor([&] { return westonViewMatching(QRegularExpression::escape(cursor)).contains(to); }, 3000);
+}
+
+// A click where weston has the pointer over a surface of the game's, as a hand clicks.
+void westonClickAt(const Game& game, QPoint at)
+{
     // weston takes the pointer's first move for its entry and starts it at the corner;
     // (0, 0) is the corner either way.
     pointerTo({0, 0});
-    QTest::qWait(100);
-    pointerTo(button);
-    QTest::qWait(100);
+    QVERIFY2(westonPointerOver(game, at), qPrintable(run(QStringLiteral("weston-debug"), {QStringLiteral("scene-graph")})));
     xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
     QTest::qWait(100);
     xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
+// A click on a button of the frame Qt draws on Wayland, counted from the right (1 close,
+// 2 maximise, 3 minimise), on the window that weston's scene graph places at `frame`.
+void clickFrameButton(const Game& game, const QRect& frame, int fromRight)
+{
+    QVERIFY2(!frame.isEmpty(), qPrintable(run(QStringLiteral("weston-debug"), {QStringLiteral("scene-graph")})));
+    westonClickAt(game, QPoint(frame.right() - 18 - 22 * (fromRight - 1), frame.top() + 15));
 }
 
 // The desktop's own close of the window that has the keyboard: mutter's Alt+F4; weston
@@ -390,7 +419,7 @@ void closeActiveWindow(Game& game)
         xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")});
         return;
     }
-    clickFrameButton(westonView(QStringLiteral("top-level window '%1'").arg(game["active"])), 1);
+    clickFrameButton(game, westonView(QStringLiteral("top-level window '%1'").arg(game["active"])), 1);
 }
 
 // What the desktop does to the cover, given its X id.
@@ -441,26 +470,25 @@ private slots:
             const QRect picture = rectOf(game["picture-in-cover"]).translated(cover.topLeft());
             const QPoint grab = picture.topLeft() + QPoint(40, 60);
             // weston takes the pointer's first move for its entry and starts it at the corner;
-    // (0, 0) is the corner either way.
-    pointerTo({0, 0});
-            pointerTo(grab);
-            QTest::qWait(100);
+            // (0, 0) is the corner either way.
+            pointerTo({0, 0});
+            QVERIFY(westonPointerOver(game, grab));
             xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
             const QPoint beyond(cover.right() + 60 + picture.width(), grab.y());
             for (const QPoint& to : {grab + QPoint(30, 0), beyond}) {
                 QTest::qWait(100);
                 pointerTo(to);
             }
-            QVERIFY2(waitFor([&] { return westonView(QStringLiteral("pointer drag icon")) ==
+            QVERIFY2(waitFor([&] { return westonDragIcon() ==
                                           QRect(beyond - QPoint(40, 60), picture.size()); }, 3000),
-                     qPrintable(rect(westonView(QStringLiteral("pointer drag icon")))));
+                     qPrintable(rect(westonDragIcon())));
             screenshot("outline");
             xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
-            QVERIFY(waitFor([&] { return westonView(QStringLiteral("pointer drag icon")).isEmpty(); }, 3000));
+            QVERIFY(waitFor([&] { return westonDragIcon().isEmpty(); }, 3000));
             QCOMPARE(rectOf(game["picture-in-cover"]), picture.translated(-cover.topLeft()));
             // weston leaves the keyboard nowhere after a drag that nobody took, until the
             // player clicks a window: here the cover's empty right part.
-            clickAt(QPoint(cover.right() - 40, cover.center().y()));
+            westonClickAt(game, QPoint(cover.right() - 40, cover.center().y()));
         }
         QVERIFY2(waitFor([&] { return game["active"] == QStringLiteral("Què saps d'Orvalleda?"); }),
                  qPrintable(game["active"]));
@@ -501,7 +529,7 @@ private slots:
             // screen as a window mapped anew (weston shows no minimised window), with the keyboard.
             const QString title = QStringLiteral("top-level window '%1'").arg(game["active"]);
             const QString minimised = westonSurface(title);
-            clickFrameButton(westonView(title), 3);
+            clickFrameButton(game, westonView(title), 3);
             QVERIFY2(waitFor([&] {
                          const QString now = westonSurface(title);
                          return !now.isEmpty() && now != minimised && game["active-form"] == QLatin1String("quiz");
