@@ -575,29 +575,16 @@ private slots:
         QVERIFY(xprop(cover, "_NET_WM_WINDOW_TYPE").endsWith(QLatin1String("_NET_WM_WINDOW_TYPE_NORMAL")));
         screenshot("cover");
 
-        // The caption dragged by the pointer, in steps, as a hand does: pressed, held a
-        // moment (the window manager takes the move only once the program has asked it, and
-        // on a busy machine a pointer already on its way would be moved from later), then moved.
-        // A drag the window manager had not taken up before the button came up leaves the
-        // cover where it was, and a hand tries again; a move that starts late and lands short
-        // is a fault all the same.
+        // The caption dragged by the pointer, in steps, as a hand does: the cover moves
+        // itself by the pointer's way, however late it sees each step of it.
         const QRect caption = rectOf(game["caption"]);
         const QPoint grip = caption.center();
         const QPoint dragged = caption.topLeft() - QPoint(60, 40);
-        for (int attempt = 1; attempt <= 3; ++attempt) {
-            pointerTo(grip);
-            xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
-            QTest::qWait(300);
-            for (int step = 1; step <= 4; ++step) {
-                QTest::qWait(30);
-                pointerTo(grip - QPoint(15, 10) * step);
-            }
-            QTest::qWait(100);
-            xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
-            if (waitFor([&] { return rectOf(game["caption"]).topLeft() != caption.topLeft(); }, 3000))
-                break;
-            qInfo("the caption drag, try %d: the window manager did not take the move", attempt);
-        }
+        pointerTo(grip);
+        xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+        for (int step = 1; step <= 4; ++step)
+            pointerTo(grip - QPoint(15, 10) * step);
+        xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
         QVERIFY2(waitFor([&] { return rectOf(game["caption"]).topLeft() == dragged; }, 10000),
                  qPrintable(game["caption"]));
         QVERIFY(waitFor([&] { return activeWindow() == idOf(cover); }, 3000));
