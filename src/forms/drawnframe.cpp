@@ -46,11 +46,11 @@ void CaptionBar::mousePressEvent(QMouseEvent* event)
     event->accept();
     if (event->button() != Qt::LeftButton)
         return;
-    // Where the program places its windows (X), the window moves itself: the press
+    // Where the program may place its windows, the window moves itself: the press
     // already holds the pointer for it until the release. A window manager's move, asked
     // for at the press, races the release, and mutter 48 that loses the race keeps the
     // pointer and keyboard of the whole desktop grabbed for good. Where only the
-    // compositor may move a window (Wayland), it is the compositor's move.
+    // compositor may move a window, the move is the compositor's.
     if (!platform::windowSystem().placesWindows()) {
         QWindow* handle = window()->windowHandle();
         if (handle && handle->startSystemMove())
