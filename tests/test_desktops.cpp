@@ -381,8 +381,8 @@ bool weston()
 
 // Moves the pointer to `to` and waits until weston has it there over a surface of the
 // game's: the cursor the game sets as the pointer enters (a surface of the protocol's
-// wl_pointer-cursor role) covers the point. weston 14 tells its clients of a move of the
-// pointer on its X window only a while later (a third of a second here), and a press
+// wl_pointer-cursor role) covers the point. weston 14 tells a client that the pointer has
+// come onto its window only a while after the move (a third of a second here), and a press
 // made before that goes where weston still had the pointer.
 bool westonPointerOver(const Game& game, QPoint to)
 {
