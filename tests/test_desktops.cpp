@@ -229,17 +229,30 @@ void screenshot(const char* what)
          QStringLiteral("%1/%2-%3.png").arg(folder, desktop, QLatin1String(what))});
 }
 
-// Where weston has the window of that title, and the drag icon, from its scene graph.
-QRect westonView(const QString& what)
+// Where weston has the first view whose heading matches, from its scene graph.
+QRect westonViewMatching(const QString& heading)
 {
     const QString graph = run(QStringLiteral("weston-debug"), {QStringLiteral("scene-graph")});
-    const QRegularExpression view(QRegularExpression::escape(what) +
+    const QRegularExpression view(heading +
                                   QStringLiteral("[^\n]*\n\\s*position: \\((-?\\d+), (-?\\d+)\\) -> \\((-?\\d+), (-?\\d+)\\)"));
     const QRegularExpressionMatch m = view.match(graph);
     if (!m.hasMatch())
         return {};
     return QRect(QPoint(m.captured(1).toInt(), m.captured(2).toInt()),
                  QPoint(m.captured(3).toInt() - 1, m.captured(4).toInt() - 1));
+}
+
+// Where weston has the window of that title.
+QRect westonView(const QString& what)
+{
+    return westonViewMatching(QRegularExpression::escape(what));
+}
+
+// Where weston has the icon of the drag in progress: the surface of the role the
+// protocol gives it (wl_data_device.start_drag's icon), whatever weston labels it.
+QRect westonDragIcon()
+{
+    return westonViewMatching(QStringLiteral("role wl_data_device-icon"));
 }
 
 // The surface weston shows for the window of that title, as its scene graph names it.
@@ -280,6 +293,7 @@ public:
         return child.exitStatus() == QProcess::NormalExit ? std::optional<int>(child.exitCode()) : std::nullopt;
     }
     const QByteArray& output() const { return output_; }
+    qint64 pid() const { return child_.pid(); }
 
 private:
     static QProcessEnvironment withFaces(const QString& faces)
@@ -365,21 +379,36 @@ bool weston()
     return qEnvironmentVariable("GARBIVOLTA_COMPOSITOR") == QLatin1String("weston");
 }
 
-// A click on a button of the frame Qt draws on Wayland, counted from the right (1 close,
-// 2 maximise, 3 minimise), on the window that weston's scene graph places at `frame`.
-void clickFrameButton(const QRect& frame, int fromRight)
+// Moves the pointer to `to` and waits until weston has it there over a surface of the
+// game's: the cursor the game sets as the pointer enters (a surface of the protocol's
+// wl_pointer-cursor role) covers the point. weston 14 tells a client that the pointer has
+// come onto its window only a while after the move (a third of a second here), and a press
+// made before that goes where weston still had the pointer.
+bool westonPointerOver(const Game& game, QPoint to)
 {
-    QVERIFY2(!frame.isEmpty(), qPrintable(run(QStringLiteral("weston-debug"), {QStringLiteral("scene-graph")})));
-    const QPoint button(frame.right() - 18 - 22 * (fromRight - 1), frame.top() + 15);
+    pointerTo(to);
+    const QString cursor = QStringLiteral("role wl_pointer-cursor, PID %1,").arg(game.pid());
+    return waitFor([&] { return westonViewMatching(QRegularExpression::escape(cursor)).contains(to); }, 3000);
+}
+
+// A click where weston has the pointer over a surface of the game's, as a hand clicks.
+void westonClickAt(const Game& game, QPoint at)
+{
     // weston takes the pointer's first move for its entry and starts it at the corner;
     // (0, 0) is the corner either way.
     pointerTo({0, 0});
-    QTest::qWait(100);
-    pointerTo(button);
-    QTest::qWait(100);
+    QVERIFY2(westonPointerOver(game, at), qPrintable(run(QStringLiteral("weston-debug"), {QStringLiteral("scene-graph")})));
     xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
     QTest::qWait(100);
     xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
+// A click on a button of the frame Qt draws on Wayland, counted from the right (1 close,
+// 2 maximise, 3 minimise), on the window that weston's scene graph places at `frame`.
+void clickFrameButton(const Game& game, const QRect& frame, int fromRight)
+{
+    QVERIFY2(!frame.isEmpty(), qPrintable(run(QStringLiteral("weston-debug"), {QStringLiteral("scene-graph")})));
+    westonClickAt(game, QPoint(frame.right() - 18 - 22 * (fromRight - 1), frame.top() + 15));
 }
 
 // The desktop's own close of the window that has the keyboard: mutter's Alt+F4; weston
@@ -390,7 +419,7 @@ void closeActiveWindow(Game& game)
         xdotool({QStringLiteral("key"), QStringLiteral("alt+F4")});
         return;
     }
-    clickFrameButton(westonView(QStringLiteral("top-level window '%1'").arg(game["active"])), 1);
+    clickFrameButton(game, westonView(QStringLiteral("top-level window '%1'").arg(game["active"])), 1);
 }
 
 // What the desktop does to the cover, given its X id.
@@ -441,26 +470,25 @@ private slots:
             const QRect picture = rectOf(game["picture-in-cover"]).translated(cover.topLeft());
             const QPoint grab = picture.topLeft() + QPoint(40, 60);
             // weston takes the pointer's first move for its entry and starts it at the corner;
-    // (0, 0) is the corner either way.
-    pointerTo({0, 0});
-            pointerTo(grab);
-            QTest::qWait(100);
+            // (0, 0) is the corner either way.
+            pointerTo({0, 0});
+            QVERIFY(westonPointerOver(game, grab));
             xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
             const QPoint beyond(cover.right() + 60 + picture.width(), grab.y());
             for (const QPoint& to : {grab + QPoint(30, 0), beyond}) {
                 QTest::qWait(100);
                 pointerTo(to);
             }
-            QVERIFY2(waitFor([&] { return westonView(QStringLiteral("pointer drag icon")) ==
+            QVERIFY2(waitFor([&] { return westonDragIcon() ==
                                           QRect(beyond - QPoint(40, 60), picture.size()); }, 3000),
-                     qPrintable(rect(westonView(QStringLiteral("pointer drag icon")))));
+                     qPrintable(rect(westonDragIcon())));
             screenshot("outline");
             xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
-            QVERIFY(waitFor([&] { return westonView(QStringLiteral("pointer drag icon")).isEmpty(); }, 3000));
+            QVERIFY(waitFor([&] { return westonDragIcon().isEmpty(); }, 3000));
             QCOMPARE(rectOf(game["picture-in-cover"]), picture.translated(-cover.topLeft()));
             // weston leaves the keyboard nowhere after a drag that nobody took, until the
             // player clicks a window: here the cover's empty right part.
-            clickAt(QPoint(cover.right() - 40, cover.center().y()));
+            westonClickAt(game, QPoint(cover.right() - 40, cover.center().y()));
         }
         QVERIFY2(waitFor([&] { return game["active"] == QStringLiteral("Què saps d'Orvalleda?"); }),
                  qPrintable(game["active"]));
@@ -501,7 +529,7 @@ private slots:
             // screen as a window mapped anew (weston shows no minimised window), with the keyboard.
             const QString title = QStringLiteral("top-level window '%1'").arg(game["active"]);
             const QString minimised = westonSurface(title);
-            clickFrameButton(westonView(title), 3);
+            clickFrameButton(game, westonView(title), 3);
             QVERIFY2(waitFor([&] {
                          const QString now = westonSurface(title);
                          return !now.isEmpty() && now != minimised && game["active-form"] == QLatin1String("quiz");
@@ -547,29 +575,16 @@ private slots:
         QVERIFY(xprop(cover, "_NET_WM_WINDOW_TYPE").endsWith(QLatin1String("_NET_WM_WINDOW_TYPE_NORMAL")));
         screenshot("cover");
 
-        // The caption dragged by the pointer, in steps, as a hand does: pressed, held a
-        // moment (the window manager takes the move only once the program has asked it, and
-        // on a busy machine a pointer already on its way would be moved from later), then moved.
-        // A drag the window manager had not taken up before the button came up leaves the
-        // cover where it was, and a hand tries again; a move that starts late and lands short
-        // is a fault all the same.
+        // The caption dragged by the pointer, in steps, as a hand does: the cover moves
+        // itself by the pointer's way, however late it sees each step of it.
         const QRect caption = rectOf(game["caption"]);
         const QPoint grip = caption.center();
         const QPoint dragged = caption.topLeft() - QPoint(60, 40);
-        for (int attempt = 1; attempt <= 3; ++attempt) {
-            pointerTo(grip);
-            xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
-            QTest::qWait(300);
-            for (int step = 1; step <= 4; ++step) {
-                QTest::qWait(30);
-                pointerTo(grip - QPoint(15, 10) * step);
-            }
-            QTest::qWait(100);
-            xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
-            if (waitFor([&] { return rectOf(game["caption"]).topLeft() != caption.topLeft(); }, 3000))
-                break;
-            qInfo("the caption drag, try %d: the window manager did not take the move", attempt);
-        }
+        pointerTo(grip);
+        xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+        for (int step = 1; step <= 4; ++step)
+            pointerTo(grip - QPoint(15, 10) * step);
+        xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
         QVERIFY2(waitFor([&] { return rectOf(game["caption"]).topLeft() == dragged; }, 10000),
                  qPrintable(game["caption"]));
         QVERIFY(waitFor([&] { return activeWindow() == idOf(cover); }, 3000));
@@ -613,7 +628,8 @@ private slots:
     }
 
     // Fast caption drags from random places to random places never leave the caption
-    // wholly off the screen once the window has settled.
+    // wholly off the screen once the window has settled, nor the desktop holding the
+    // pointer or the keyboard: the cover's access key then starts the game.
     void fastCaptionDragsKeepTheCaptionOnScreen()
     {
         Game game{QString()};
@@ -646,6 +662,12 @@ private slots:
         }
         QTest::qWait(500);
         QVERIFY2(captionAt().intersects(screen), qPrintable(rect(captionAt())));
+        QVERIFY(waitFor([&] { return activeWindow() == idOf(cover); }));
+        xdotool({QStringLiteral("key"), QStringLiteral("alt+a")});
+        QVERIFY2(waitFor([&] { return game.window("cover").isEmpty() && !game.window("game").isEmpty(); }),
+                 qPrintable(QStringLiteral("the access key did not reach the cover: ") + game["active-form"]));
+        xdotool({QStringLiteral("windowclose"), game.window("game")});
+        QVERIFY2(game.exitStatus() == 0, game.output().constData());
     }
 
     // The ways a desktop dismisses the cover: its access key, Enter on its focused button,

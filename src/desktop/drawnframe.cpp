@@ -2,6 +2,8 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "desktop/drawnframe.h"
 
+#include "desktop/windowsystem.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -44,11 +46,16 @@ void CaptionBar::mousePressEvent(QMouseEvent* event)
     event->accept();
     if (event->button() != Qt::LeftButton)
         return;
-    // The window system's own move: it knows where the window is while it moves, and
-    // keeps the pointer, so the caption stays under it and on the screen.
-    QWindow* handle = window()->windowHandle();
-    if (handle && handle->startSystemMove())
-        return;
+    // Where the program may place its windows, the window moves itself: the press
+    // already holds the pointer for it until the release. A window manager's move, asked
+    // for at the press, races the release, and mutter 48 that loses the race keeps the
+    // pointer and keyboard of the whole desktop grabbed for good. Where only the
+    // compositor may move a window, the move is the compositor's.
+    if (!platform::windowSystem().placesWindows()) {
+        QWindow* handle = window()->windowHandle();
+        if (handle && handle->startSystemMove())
+            return;
+    }
     grab_ = Grab{event->globalPosition().toPoint(), window()->pos()};
 }
 

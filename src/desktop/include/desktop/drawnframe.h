@@ -23,9 +23,9 @@ public:
 protected:
     void paintEvent(QPaintEvent*) override;
     void mousePressEvent(QMouseEvent* event) override;
-    // Where the window system has no move of its own, the window moves itself, by the
-    // pointer's way since the press from where it stood then (its position as Qt knows
-    // it lags behind a fast drag), and never so far that none of the caption can be grabbed.
+    // Where the window moves itself, it goes by the pointer's way since the press from
+    // where it stood then (its position as Qt knows it lags behind a fast drag), and
+    // never so far that none of the caption can be grabbed.
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     // A fixed window has nothing to maximise, and the window's own events are for its client area.
