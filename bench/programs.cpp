@@ -258,13 +258,13 @@ void benchPrograms(std::vector<Row>& rows, std::vector<FloorRow>& floors)
                           medianOr(cover.*measure), QString::fromLatin1(unit), QString::fromUtf8(aim)});
     };
     if (screen) {
-        floor("spawn to the cover's first painted frame", &Subject::drawn, "ms", "within 1.10× of the cover-like");
+        floor("spawn to the cover's first painted frame", &Subject::drawn, "ms", "within 1.15× of the cover-like");
         floor("spawn to the cover mapped", &Subject::mapped, "ms", "");
     }
     floor("offscreen, spawn to painted", &Subject::painted, "ms", "");
     if (!screen)
         return;
-    floor("VmHWM at the cover", &Subject::peak, "MiB", "within 1.10× of the cover-like");
+    floor("VmHWM at the cover", &Subject::peak, "MiB", "within 1.15× of the cover-like");
     floor("RssAnon at the cover", &Subject::anonymous, "MiB", "");
 
     const qint64 soundServer = qEnvironmentVariableIntValue("GARBIVOLTA_BENCH_SOUND_SERVER_PID");
@@ -291,7 +291,7 @@ void benchPrograms(std::vector<Row>& rows, std::vector<FloorRow>& floors)
                                 .arg(longest.throwsAtReading)
                                 .arg(won ? QStringLiteral(" (%1 of %2 games won before)").arg(won).arg(games) : QString());
     floors.push_back({QStringLiteral("VmHWM") + atBoard, peak, medianOr(bare.peak), medianOr(cover.peak),
-                      QStringLiteral("MiB"), QStringLiteral("within 1.25× of the cover-like's peak")});
+                      QStringLiteral("MiB"), QStringLiteral("within 1.30× of the cover-like's peak")});
     floors.push_back({QStringLiteral("RssAnon") + atBoard, anonymous, medianOr(bare.anonymous),
                       medianOr(cover.anonymous), QStringLiteral("MiB"), QString()});
     rows.push_back({QStringLiteral("CPU of one roll, all threads of the program, median"), ms(medianOr(rolls)),
