@@ -26,6 +26,7 @@ build_packages=(
     libcanberra-dev qt6-translations-l10n
     libxcb-xkb-dev  # XKB, with which a sound suite counts the X bells
     libxcb-damage0-dev  # the benchmarks see from outside when a window is drawn
+    libxcb-icccm4-dev  # the place a window asks for, as the program's own
     libglib2.0-dev  # GIO's GSettings, where GNOME keeps the sound settings
     libdbus-1-dev  # the buses asked before Qt meets them, with the libdbus Qt brings
 )
