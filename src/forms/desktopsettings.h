@@ -30,6 +30,10 @@ DesktopSoundSettings desktopSoundSettings();
 // Without it, the program loads them before it forks the child, once it has threads.
 void askGSettingsAhead();
 
+// The name of the desktop's GTK theme as its X settings manager publishes it (Net/ThemeName);
+// empty where there is none.
+QString desktopThemeName();
+
 // The sound settings held in the bytes of an XSETTINGS property, read over `settings`;
 // whether either was there. Anything malformed ends the reading quietly, keeping what
 // came before it.
