@@ -36,7 +36,8 @@ package_packages=(
     dpkg-dev file
 )
 # What the tests need: a private X server, a window manager and the X tools that drive it,
-# a D-Bus session with the accessibility bus, a sound server, a settings daemon, and the
+# a D-Bus session with the accessibility bus, a sound server, a settings daemon, desktop themes
+# and monitors, and the
 # checkers of the installed files, the package and the licences.
 test_packages=(
     xvfb xauth openbox xdotool x11-utils xclip imagemagick  # import: a failing scenario's screenshot
@@ -47,6 +48,8 @@ test_packages=(
     metacity xfwm4 mutter kwin-x11 wmctrl  # the window managers of Debian's desktops, and a close from outside
     weston xwayland qt6-wayland  # the game as a native Wayland client (never a dependency of the package)
     orca speech-dispatcher speech-dispatcher-espeak-ng  # a real screen reader listening to a game
+    qt6-gtk-platformtheme gnome-themes-extra  # GNOME's dark and high-contrast themes as Qt takes them
+    x11-xserver-utils  # xrandr: two monitors on one private X server
 )
 # rsvg-convert draws the SVG sources; convert and montage write JPEG, BMP and the sheet.
 render_packages=(

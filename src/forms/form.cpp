@@ -292,8 +292,16 @@ void Form::placeOnScreen(const QWidget* owner)
         screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
+    // Not yet mapped, the window has no frame; the window manager will frame it as it has framed its owner.
+    QMargins margins;
+    if (owner && !captionBar_) {
+        const QRect outer = owner->frameGeometry();
+        const QRect inner = owner->geometry();
+        margins = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                           outer.bottom() - inner.bottom());
+    }
     const QRect area = screen->availableGeometry();
-    QRect frame = frameGeometry();
+    QRect frame = geometry().marginsAdded(margins);
     frame.moveCenter(owner ? centre : area.center());
     frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width())));
     frame.moveTop(std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height())));
