@@ -37,8 +37,7 @@ package_packages=(
 )
 # What the tests need: a private X server, a window manager and the X tools that drive it,
 # a D-Bus session with the accessibility bus, a sound server, a settings daemon, desktop themes
-# and monitors, and the
-# checkers of the installed files, the package and the licences.
+# and monitors, and the checkers of the installed files, the package and the licences.
 test_packages=(
     xvfb xauth openbox xdotool x11-utils xclip imagemagick  # import: a failing scenario's screenshot
     dbus-daemon at-spi2-core python3-pyatspi
