@@ -992,9 +992,17 @@ private slots:
             const QPoint off = window.center() - over.center();
             return std::abs(off.x()) <= 2 && std::abs(off.y()) <= 2;
         };
-        const auto programsOwnPlace = [](const QString& window) {
+        // Where the program asked for the window (the window manager may keep it on the
+        // screen itself), as the program's own place and not as the user's.
+        const auto asked = [](const QString& window, const QRect& frame) {
             const QString hints = xprop(window, "WM_NORMAL_HINTS");
-            return !hints.contains(QLatin1String("user specified location")) ? QString() : hints;
+            const QRegularExpressionMatch m =
+                QRegularExpression(QStringLiteral("program specified location: (-?\\d+), (-?\\d+)")).match(hints);
+            if (hints.contains(QLatin1String("user specified location")) || !m.hasMatch())
+                qWarning("%s", qPrintable(hints));
+            return m.hasMatch() && !hints.contains(QLatin1String("user specified location"))
+                       ? QRect(QPoint(m.captured(1).toInt(), m.captured(2).toInt()), frame.size())
+                       : QRect();
         };
         pointerTo(first.center());
         // Square 6 asks a question; then 11, 16, 22, 28, and 32 wins.
@@ -1004,7 +1012,7 @@ private slots:
         QVERIFY(waitFor([&] { return viewable(cover) && activeWindow() == idOf(cover); }));
         const QRect coverFrame = settledFrameOf(cover);
         QVERIFY2(centredOver(coverFrame, first), qPrintable(said(coverFrame) + QLatin1String(" on ") + said(first)));
-        QCOMPARE(programsOwnPlace(cover), QString());
+        QCOMPARE(asked(cover, coverFrame), coverFrame);
 
         xdotool({QStringLiteral("key"), QStringLiteral("alt+a")});
         const QString joc = game.waitForWindow("game");
@@ -1025,7 +1033,7 @@ private slots:
         screenGrab(QStringLiteral("two-monitors-quiz"));
         QVERIFY2(centredOver(quizFrame, board) && second.contains(quizFrame),
                  qPrintable(said(quizFrame) + QLatin1String(" over ") + said(board)));
-        QCOMPARE(programsOwnPlace(quiz), QString());
+        QCOMPARE(asked(quiz, quizFrame), quizFrame);
         xdotool({QStringLiteral("windowclose"), quiz});
         QVERIFY(waitFor([&] { return game.window("quiz").isEmpty() && activeWindow() == idOf(joc); }));
         for (const char* square : {"11", "16", "22", "28"}) {
@@ -1047,7 +1055,7 @@ private slots:
                      std::abs(victoryFrame.center().y() - hanging.center().y()) <= 2,
                  qPrintable(said(victoryFrame) + QLatin1String(" for ") + said(hanging) + QLatin1String(" on ") +
                             said(second)));
-        QCOMPARE(programsOwnPlace(victory), QString());
+        QCOMPARE(asked(victory, victoryFrame), victoryFrame);
         xdotool({QStringLiteral("windowclose"), victory});
         QVERIFY2(game.exitStatus() == 0, game.output().right(300).constData());
     }
