@@ -1030,7 +1030,8 @@ private slots:
         QVERIFY2(!quiz.isEmpty(), game.output().right(400).constData());
         QVERIFY(waitFor([&] { return viewable(quiz); }));
         const QRect quizFrame = settledFrameOf(quiz);
-        screenGrab(QStringLiteral("two-monitors-quiz"));
+        const QString shot = QStringLiteral("placing-%1-%2-monitors").arg(wm()).arg(screens.size());
+        screenGrab(shot + QLatin1String("-quiz"));
         QVERIFY2(centredOver(quizFrame, board) && second.contains(quizFrame),
                  qPrintable(said(quizFrame) + QLatin1String(" over ") + said(board)));
         QCOMPARE(asked(quiz, quizFrame), quizFrame);
@@ -1050,7 +1051,7 @@ private slots:
         QVERIFY2(!victory.isEmpty(), game.output().constData());
         QVERIFY(waitFor([&] { return viewable(victory); }));
         const QRect victoryFrame = settledFrameOf(victory);
-        screenGrab(QStringLiteral("two-monitors-victory"));
+        screenGrab(shot + QLatin1String("-victory"));
         QVERIFY2(second.contains(victoryFrame) && victoryFrame.right() == second.right() &&
                      std::abs(victoryFrame.center().y() - hanging.center().y()) <= 2,
                  qPrintable(said(victoryFrame) + QLatin1String(" for ") + said(hanging) + QLatin1String(" on ") +

@@ -19,6 +19,7 @@ QPalette::ColorRole Colour::systemRole() const
 {
     switch (value & 0xFFu) {
     case 5: return QPalette::Base;        // window background (where text is written)
+    case 7: return QPalette::WindowText;  // menu text
     case 8: return QPalette::Text;        // window text
     default: return QPalette::Window;
     }
