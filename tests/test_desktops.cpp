@@ -352,6 +352,31 @@ bool throwDie(Game& game)
     return waitFor([&] { return game["square"] != before && game["rolling"] == QLatin1String("no"); });
 }
 
+// On from the question square: the quiz closed as another program destroys it, and the
+// throws to squares 11, 16, 22 and 28. False, saying why, at the first step that fails.
+bool playOnTo28(Game& game, const QString& quiz, const QString& joc)
+{
+    xdotool({QStringLiteral("windowclose"), quiz});
+    if (!waitFor([&] { return game.window("quiz").isEmpty() && activeWindow() == idOf(joc); })) {
+        qWarning("the quiz did not close, or the game window did not get the keyboard back");
+        return false;
+    }
+    for (const char* square : {"11", "16", "22", "28"}) {
+        if (!throwDie(game) || game["square"] != QLatin1String(square)) {
+            qWarning("the throw for square %s ended on %s", square, qPrintable(game["square"]));
+            return false;
+        }
+    }
+    return true;
+}
+
+// The last throw, and the victory screen it opens (empty when none did).
+QString throwToVictory(Game& game)
+{
+    clickAt(throwButton(game));
+    return game.waitForWindow("victory");
+}
+
 QString wm()
 {
     return qEnvironmentVariable("GARBIVOLTA_WINDOW_MANAGER");
@@ -458,20 +483,24 @@ Reading readArea(const QImage& shot, const QRect& area)
     return reading;
 }
 
-// Reads each control the child reports, its own frame left out, against the bar; says every
-// one that falls short, and every one read.
+// The screen at one moment of a game, each control the child reports read on it against its
+// bar, the control's own frame left out; says every one that falls short, and every one read.
 class ContrastCheck {
 public:
-    ContrastCheck(Game& game, const QString& what) : game_(game), what_(what) {}
-
-    void read(const QImage& shot, const char* control, double bar, int frame = 3)
+    ContrastCheck(Game& game, const QString& moment) : game_(game), moment_(moment)
     {
-        const QRect area = rectOf(game_[control]).adjusted(frame, frame, -frame, -frame);
-        read(shot, QString::fromLatin1(control), area, bar);
+        QTest::qWait(300); // the last frame drawn
+        shot_ = screenGrab(moment);
     }
-    void read(const QImage& shot, const QString& name, const QRect& area, double bar)
+
+    const QImage& shot() const { return shot_; }
+    void read(const char* control, double bar, int frame = 3)
     {
-        const Reading r = readArea(shot, area);
+        read(QString::fromLatin1(control), rectOf(game_[control]).adjusted(frame, frame, -frame, -frame), bar);
+    }
+    void read(const QString& name, const QRect& area, double bar)
+    {
+        const Reading r = readArea(shot_, area);
         const QString line = QStringLiteral("%1: %2 on %3, %4:1 (at least %5)")
                                  .arg(name, r.ink.name(), r.ground.name())
                                  .arg(r.ratio, 0, 'f', 2)
@@ -481,11 +510,12 @@ public:
             short_ += line + QLatin1Char('\n');
     }
     bool allRead() const { return short_.isEmpty(); }
-    QString report() const { return QStringLiteral("in %1, short:\n%2all:\n%3").arg(what_, short_, said_); }
+    QString report() const { return QStringLiteral("%1, short:\n%2read:\n%3").arg(moment_, short_, said_); }
 
 private:
     Game& game_;
-    QString what_;
+    QString moment_;
+    QImage shot_;
     QString said_;
     QString short_;
 };
@@ -878,16 +908,9 @@ private slots:
             xdotool({QStringLiteral("windowactivate"), joc});
         QVERIFY2(waitFor([&] { return viewable(quiz) && activeWindow() == idOf(quiz); }),
                  qPrintable(xprop(quiz, "WM_STATE") + rootProperty("_NET_ACTIVE_WINDOW")));
-        xdotool({QStringLiteral("windowclose"), quiz});
-        QVERIFY(waitFor([&] { return game.window("quiz").isEmpty() && activeWindow() == idOf(joc); }));
         QCOMPARE(game["square"], QStringLiteral("6"));
-
-        for (const char* square : {"11", "16", "22", "28"}) {
-            QVERIFY(throwDie(game));
-            QCOMPARE(game["square"], QString::fromLatin1(square));
-        }
-        clickAt(throwButton(game));
-        const QString victory = game.waitForWindow("victory");
+        QVERIFY(playOnTo28(game, quiz, joc));
+        const QString victory = throwToVictory(game);
         QVERIFY2(!victory.isEmpty(), game.output().constData());
         checkKeptAbove(game, victory);
         xdotool({QStringLiteral("windowclose"), victory});
@@ -911,12 +934,10 @@ private slots:
         const QString cover = game.waitForWindow("cover");
         QVERIFY2(!cover.isEmpty(), game.output().constData());
         QVERIFY(waitFor([&] { return viewable(cover) && activeWindow() == idOf(cover) && !game["author"].isEmpty(); }));
-        QTest::qWait(300); // its first frame drawn
-        ContrastCheck onCover(game, theme + QLatin1String(" cover"));
-        const QImage coverShot = screenGrab(theme + QLatin1String("-cover"));
-        onCover.read(coverShot, "credit", text, 0);
-        onCover.read(coverShot, "author", text, 0);
-        onCover.read(coverShot, "cover-button", text);
+        ContrastCheck onCover(game, theme + QLatin1String("-cover"));
+        onCover.read("credit", text, 0);
+        onCover.read("author", text, 0);
+        onCover.read("cover-button", text);
         QVERIFY2(onCover.allRead(), qPrintable(onCover.report()));
 
         xdotool({QStringLiteral("key"), QStringLiteral("alt+a")});
@@ -924,12 +945,10 @@ private slots:
         QVERIFY(waitFor([&] { return viewable(joc) && activeWindow() == idOf(joc); }));
         QVERIFY(throwDie(game));
         QCOMPARE(game["square"], QStringLiteral("5"));
-        QTest::qWait(300);
-        ContrastCheck onBoard(game, theme + QLatin1String(" board"));
-        const QImage boardShot = screenGrab(theme + QLatin1String("-die"));
-        onBoard.read(boardShot, "die", figure, 2);
-        onBoard.read(boardShot, "token", figure, 0);
-        onBoard.read(boardShot, "throw", text);
+        ContrastCheck onBoard(game, theme + QLatin1String("-die"));
+        onBoard.read("die", figure, 2);
+        onBoard.read("token", figure, 0);
+        onBoard.read("throw", text);
         QVERIFY2(onBoard.allRead(), qPrintable(onBoard.report()));
 
         clickAt(throwButton(game));
@@ -941,35 +960,24 @@ private slots:
         xdotool({QStringLiteral("type"), QStringLiteral("0")});
         xdotool({QStringLiteral("key"), QStringLiteral("Return")});
         QVERIFY2(waitFor([&] { return game["verdict-text"] == QLatin1String("shown"); }), game.output().right(400).constData());
-        QTest::qWait(300);
-        ContrastCheck inQuiz(game, theme + QLatin1String(" quiz"));
-        const QImage quizShot = screenGrab(theme + QLatin1String("-verdict"));
+        ContrastCheck inQuiz(game, theme + QLatin1String("-verdict"));
         for (const char* control : {"question", "answer", "verdict", "new-question"})
-            inQuiz.read(quizShot, control, text);
-        inQuiz.read(quizShot, "answer-label", text, 0);
+            inQuiz.read(control, text);
+        inQuiz.read("answer-label", text, 0);
         QVERIFY2(inQuiz.allRead(), qPrintable(inQuiz.report()));
-        xdotool({QStringLiteral("windowclose"), quiz});
-        QVERIFY(waitFor([&] { return game.window("quiz").isEmpty() && activeWindow() == idOf(joc); }));
-
-        for (const char* square : {"11", "16", "22", "28"}) {
-            QVERIFY(throwDie(game));
-            QCOMPARE(game["square"], QString::fromLatin1(square));
-        }
-        clickAt(throwButton(game));
-        const QString victory = game.waitForWindow("victory");
+        QVERIFY(playOnTo28(game, quiz, joc));
+        const QString victory = throwToVictory(game);
         QVERIFY2(!victory.isEmpty(), game.output().constData());
         QVERIFY(waitFor([&] { return viewable(victory); }));
-        QTest::qWait(300);
         // The banner moves: it is found in the one screenshot by its red, and read there.
-        const QImage victoryShot = screenGrab(theme + QLatin1String("-victory"));
-        const QRect window = settledFrameOf(victory).intersected(victoryShot.rect());
+        ContrastCheck atVictory(game, theme + QLatin1String("-victory"));
+        const QRect window = settledFrameOf(victory).intersected(atVictory.shot().rect());
         QRect banner;
         for (int y = window.top(); y <= window.bottom(); ++y)
             for (int x = window.left(); x <= window.right(); ++x)
-                if (victoryShot.pixel(x, y) == qRgb(255, 0, 0))
+                if (atVictory.shot().pixel(x, y) == qRgb(255, 0, 0))
                     banner |= QRect(x, y, 1, 1);
-        ContrastCheck atVictory(game, theme + QLatin1String(" victory"));
-        atVictory.read(victoryShot, QStringLiteral("banner"), banner.adjusted(4, 4, -4, -4), 4.5);
+        atVictory.read(QStringLiteral("banner"), banner.adjusted(4, 4, -4, -4), 4.5);
         QVERIFY2(atVictory.allRead(), qPrintable(atVictory.report()));
         xdotool({QStringLiteral("windowclose"), victory});
         QVERIFY2(game.exitStatus() == 0, game.output().right(300).constData());
@@ -1035,19 +1043,13 @@ private slots:
         QVERIFY2(centredOver(quizFrame, board) && second.contains(quizFrame),
                  qPrintable(said(quizFrame) + QLatin1String(" over ") + said(board)));
         QCOMPARE(asked(quiz, quizFrame), quizFrame);
-        xdotool({QStringLiteral("windowclose"), quiz});
-        QVERIFY(waitFor([&] { return game.window("quiz").isEmpty() && activeWindow() == idOf(joc); }));
-        for (const char* square : {"11", "16", "22", "28"}) {
-            QVERIFY(throwDie(game));
-            QCOMPARE(game["square"], QString::fromLatin1(square));
-        }
+        QVERIFY(playOnTo28(game, quiz, joc));
 
         // The board half off the monitor's right edge: the victory window, as big as the board,
         // cannot be centred over it and stay whole, and stands against that edge.
         QVERIFY2(dragTo(QPoint(second.right() - 400, second.top() + 250)), qPrintable(said(frameOf(joc))));
         const QRect hanging = settledFrameOf(joc);
-        clickAt(throwButton(game));
-        const QString victory = game.waitForWindow("victory");
+        const QString victory = throwToVictory(game);
         QVERIFY2(!victory.isEmpty(), game.output().constData());
         QVERIFY(waitFor([&] { return viewable(victory); }));
         const QRect victoryFrame = settledFrameOf(victory);
