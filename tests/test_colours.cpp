@@ -137,13 +137,12 @@ private slots:
             QVERIFY2(forms::scheme::contrast(ink(*w), ground(*w)) >= textBar,
                      qPrintable(QStringLiteral("%1 on %2 in %3").arg(ink(*w).name(), ground(*w).name(),
                                                                       QLatin1String(w->metaObject()->className()))));
-        // The question stays red (of red's hue), shaded no further than it must be.
+        // The question stays red (of red's hue), shaded no further than it must be, or little.
         const QColor question = ink(*probe.question);
         QVERIFY2(question.hue() == 0 && question.saturation() > 0, qPrintable(question.name()));
-        const QColor nearerRed(question.red() + (255 - question.red()) / 8, question.green() * 7 / 8,
-                               question.blue() * 7 / 8);
-        QVERIFY2(question == QColor(Qt::red) || forms::scheme::contrast(nearerRed, ground(*probe.question)) < textBar,
-                 qPrintable(question.name()));
+        const double questionRatio = forms::scheme::contrast(question, ground(*probe.question));
+        QVERIFY2(question == QColor(Qt::red) || questionRatio < textBar + 0.25,
+                 qPrintable(question.name() + QStringLiteral(" %1:1").arg(questionRatio)));
         // The pip as it is painted, at its centre, on the face's ground as painted at its corner.
         const QImage face = probe.face->grab().toImage();
         const QColor pip = face.pixelColor(face.rect().center());

@@ -487,10 +487,20 @@ Reading readArea(const QImage& shot, const QRect& area)
 // bar, the control's own frame left out; says every one that falls short, and every one read.
 class ContrastCheck {
 public:
-    ContrastCheck(Game& game, const QString& moment) : game_(game), moment_(moment)
+    // Taken once the screen has settled (two screenshots a moment apart are the same: the
+    // change drawn), within a bound; a screen that keeps moving is taken as it is.
+    ContrastCheck(Game& game, const QString& moment, bool settles = true) : game_(game), moment_(moment)
     {
-        QTest::qWait(300); // the last frame drawn
         shot_ = screenGrab(moment);
+        if (!settles)
+            return;
+        QImage before;
+        waitFor([&] {
+            before = shot_;
+            QTest::qWait(150);
+            shot_ = screenGrab(moment);
+            return shot_ == before;
+        }, 5000);
     }
 
     const QImage& shot() const { return shot_; }
@@ -969,16 +979,22 @@ private slots:
         const QString victory = throwToVictory(game);
         QVERIFY2(!victory.isEmpty(), game.output().constData());
         QVERIFY(waitFor([&] { return viewable(victory); }));
-        // The banner moves: it is found in the one screenshot by its red, and read there.
-        ContrastCheck atVictory(game, theme + QLatin1String("-victory"));
-        const QRect window = settledFrameOf(victory).intersected(atVictory.shot().rect());
+        // The banner moves: it is found by its red in one screenshot, once it is drawn, and read there.
+        const QRect window = settledFrameOf(victory);
+        std::optional<ContrastCheck> atVictory;
         QRect banner;
-        for (int y = window.top(); y <= window.bottom(); ++y)
-            for (int x = window.left(); x <= window.right(); ++x)
-                if (atVictory.shot().pixel(x, y) == qRgb(255, 0, 0))
-                    banner |= QRect(x, y, 1, 1);
-        atVictory.read(QStringLiteral("banner"), banner.adjusted(4, 4, -4, -4), 4.5);
-        QVERIFY2(atVictory.allRead(), qPrintable(atVictory.report()));
+        waitFor([&] {
+            atVictory.emplace(game, theme + QLatin1String("-victory"), false);
+            const QRect inside = window.intersected(atVictory->shot().rect());
+            banner = QRect();
+            for (int y = inside.top(); y <= inside.bottom(); ++y)
+                for (int x = inside.left(); x <= inside.right(); ++x)
+                    if (atVictory->shot().pixel(x, y) == qRgb(255, 0, 0))
+                        banner |= QRect(x, y, 1, 1);
+            return banner.width() > 100;
+        });
+        atVictory->read(QStringLiteral("banner"), banner.adjusted(4, 4, -4, -4), 4.5);
+        QVERIFY2(atVictory->allRead(), qPrintable(atVictory->report()));
         xdotool({QStringLiteral("windowclose"), victory});
         QVERIFY2(game.exitStatus() == 0, game.output().right(300).constData());
     }

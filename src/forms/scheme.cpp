@@ -108,10 +108,13 @@ QPalette systemColoursFor(const QPalette& desktop, bool highContrast)
     return lightScheme();
 }
 
-QColor readable(const QColor& foreground, const QColor& ground, double bar)
+QColor readable(const QColor& foreground, const QColor& ground, double wanted)
 {
-    if (contrast(foreground, ground) >= bar)
+    if (contrast(foreground, ground) >= wanted)
         return foreground;
+    // A shade is aimed a little past the bar: a glyph's inkiest pixels come out of Qt's
+    // blending a step nearer the ground than the colour asked for.
+    const double bar = wanted + 0.1;
     const QColor toward = contrast(Qt::black, ground) >= contrast(Qt::white, ground) ? QColor(Qt::black) : QColor(Qt::white);
     // The shade's luminance moves one way from the foreground's to the extreme's, and its
     // contrast with the ground only grows once it is past the ground's.

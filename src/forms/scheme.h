@@ -29,7 +29,8 @@ QPalette systemColoursFor(const QPalette& desktop, bool highContrast);
 Bars barsFor(bool highContrast);
 
 // The foreground as it is shown on `ground`: itself where it reaches `bar`, else the least
-// shade of it toward black or white, whichever reads better on the ground, that does.
+// shade of it toward black or white, whichever reads better on the ground, that does (with a
+// little to spare).
 QColor readable(const QColor& foreground, const QColor& ground, double bar);
 
 // Whether the desktop's theme is a high-contrast one: GNOME's and GTK's named in the X
