@@ -29,8 +29,8 @@ if "$runner" --wm "$notes/never" touch "$notes/ran" 2>/dev/null; then
     fail "a window manager that never took the screen did not fail the run"
 fi
 [ ! -e "$notes/ran" ] || fail "the command started without a window manager"
-# Two monitors side by side are there when the command starts; a
-# theme's settings manager has published the theme's name.
+# Two monitors side by side are there when the command starts; a theme's settings manager
+# has published the theme's name.
 "$runner" --monitors 2 sh -c 'xrandr --listmonitors | grep -q "^ 0: MONITOR0 1280/338x900/238+0+0" &&
                              xrandr --listmonitors | grep -q "^ 1: MONITOR1 1280/338x900/238+1280+0"' ||
     fail "the command did not start on two monitors: $("$runner" --monitors 2 xrandr --listmonitors 2>&1 | tr '\n' ' ')"
