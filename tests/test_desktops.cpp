@@ -435,7 +435,6 @@ void closeActiveWindow(Game& game)
     clickFrameButton(westonView(QStringLiteral("top-level window '%1'").arg(game["active"])), 1);
 }
 
-
 // ---- colours and places, as a screenshot and the window manager have them ----
 
 // The whole screen as the X server shows it, saved where GARBIVOLTA_SHOTS says (for a person
