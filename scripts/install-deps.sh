@@ -26,6 +26,7 @@ build_packages=(
     libcanberra-dev qt6-translations-l10n
     libxcb-xkb-dev  # XKB, with which a sound suite counts the X bells
     libxcb-damage0-dev  # the benchmarks see from outside when a window is drawn
+    libxcb-icccm4-dev  # the place a window asks for, as the program's own
     libglib2.0-dev  # GIO's GSettings, where GNOME keeps the sound settings
     libdbus-1-dev  # the buses asked before Qt meets them, with the libdbus Qt brings
 )
@@ -35,8 +36,8 @@ package_packages=(
     dpkg-dev file
 )
 # What the tests need: a private X server, a window manager and the X tools that drive it,
-# a D-Bus session with the accessibility bus, a sound server, a settings daemon, and the
-# checkers of the installed files, the package and the licences.
+# a D-Bus session with the accessibility bus, a sound server, a settings daemon, desktop themes
+# and monitors, and the checkers of the installed files, the package and the licences.
 test_packages=(
     xvfb xauth openbox xdotool x11-utils xclip imagemagick  # import: a failing scenario's screenshot
     dbus-daemon at-spi2-core python3-pyatspi
@@ -46,6 +47,8 @@ test_packages=(
     metacity xfwm4 mutter kwin-x11 wmctrl  # the window managers of Debian's desktops, and a close from outside
     weston xwayland qt6-wayland  # the game as a native Wayland client (never a dependency of the package)
     orca speech-dispatcher speech-dispatcher-espeak-ng  # a real screen reader listening to a game
+    qt6-gtk-platformtheme gnome-themes-extra  # GNOME's dark and high-contrast themes as Qt takes them
+    x11-xserver-utils  # xrandr: two monitors on one private X server
 )
 # rsvg-convert draws the SVG sources; convert and montage write JPEG, BMP and the sheet.
 render_packages=(

@@ -29,6 +29,17 @@ if "$runner" --wm "$notes/never" touch "$notes/ran" 2>/dev/null; then
     fail "a window manager that never took the screen did not fail the run"
 fi
 [ ! -e "$notes/ran" ] || fail "the command started without a window manager"
+# Two monitors side by side are there when the command starts; a theme's settings manager
+# has published the theme's name.
+"$runner" --monitors 2 sh -c 'xrandr --listmonitors | grep -q "^ 0: MONITOR0 1280/338x900/238+0+0" &&
+                             xrandr --listmonitors | grep -q "^ 1: MONITOR1 1280/338x900/238+1280+0"' ||
+    fail "the command did not start on two monitors: $("$runner" --monitors 2 xrandr --listmonitors 2>&1 | tr '\n' ' ')"
+"$runner" --theme adwaita-dark sh -c '[ "$XDG_CURRENT_DESKTOP" = GNOME ] &&
+    for window in $(xwininfo -root -children | grep -o "^ *0x[0-9a-f]*"); do
+        xprop -id $window _XSETTINGS_SETTINGS | grep -q "= " && exit 0
+    done; exit 1' || fail "the command started before the settings manager had published the dark theme"
+"$runner" --theme breeze-dark sh -c 'grep -q "^ColorScheme=BreezeDark" "$XDG_CONFIG_HOME/kdeglobals"' ||
+    fail "the command has no Breeze Dark colours"
 status=0
 "$runner" sh -c 'exit 7' || status=$?
 [ $status -eq 7 ] || fail "the command's status 7 came back as $status"

@@ -10,7 +10,8 @@ set -euo pipefail
 source_dir=$(cd "$1" && pwd)
 fail() { echo "check-play-deps: $*" >&2; exit 1; }
 test_only=(xvfb xauth openbox xdotool xclip dbus-daemon at-spi2-core python3-pyatspi pulseaudio pulseaudio-utils
-           xsettingsd lintian reuse appstream desktop-file-utils)
+           xsettingsd lintian reuse appstream desktop-file-utils qt6-gtk-platformtheme gnome-themes-extra
+           x11-xserver-utils)
 needed_to_play=(cmake g++ make qt6-base-dev libcanberra-dev qt6-translations-l10n fonts-liberation)
 
 # The package list of every install-deps.sh that COMMAND (play or test) would run.

@@ -6,25 +6,37 @@
 # and a D-Bus session bus, so that nothing autolaunches one. Whatever it started, and
 # whatever that started, is gone when it returns: after a pass, a failure, Ctrl+C, or
 # the end of its own parent.
-#   run-under-xvfb.sh [--wm NAME] COMMAND [ARGUMENT...]
+#   run-under-xvfb.sh [--wm NAME] [--monitors COUNT] [--theme NAME] COMMAND [ARGUMENT...]
 # The window manager is openbox unless --wm or GARBIVOLTA_TEST_WM names another:
 # metacity, xfwm4, mutter, kwin, a command line of one that sets _NET_SUPPORTING_WM_CHECK,
-# or none.
+# or none. --monitors gives the screen that many monitors of 1280 × 900 side by side;
+# --theme the desktop's colours: adwaita, adwaita-dark, breeze-dark or high-contrast.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/support/desktop.sh"
 desktop_guard "$0" "$@"
 
+usage="usage: run-under-xvfb.sh [--wm NAME] [--monitors COUNT] [--theme NAME] COMMAND [ARGUMENT...]"
 wm=${GARBIVOLTA_TEST_WM:-openbox}
-if [ "${1:-}" = --wm ]; then
-    [ $# -ge 2 ] || desktop_fail "--wm needs a window manager"
-    wm=$2
+monitors=""
+theme=""
+while [ $# -gt 0 ]; do
+    case $1 in
+        --wm | --monitors | --theme) [ $# -ge 2 ] || desktop_fail "$1 needs a value" ;;
+        *) break ;;
+    esac
+    case $1 in
+        --wm) wm=$2 ;;
+        --monitors) [[ $2 =~ ^[1-4]$ ]] || desktop_fail "--monitors takes 1 to 4, not $2"; monitors=$2 ;;
+        --theme) theme=$2 ;;
+    esac
     shift 2
-fi
-[ $# -gt 0 ] || desktop_fail "usage: run-under-xvfb.sh [--wm NAME] COMMAND [ARGUMENT...]"
+done
+[ $# -gt 0 ] || desktop_fail "$usage"
 
 desktop_begin
 desktop_bus
-desktop_x
+desktop_x ${monitors:+"$monitors"}
+[ -z "$theme" ] || desktop_theme "$theme"
 desktop_wm "$wm"
 desktop_run "$@"

@@ -5,6 +5,7 @@
 // stand and which one is active, with real X input (xdotool). The game runs in a child
 // with scripted dice and tells where its windows and controls stand; everything else is
 // read from the X server.
+#include "forms/scheme.h"
 #include "forms/services.h"
 #include "game/frmjoc.h"
 #include "quiz/frmpreguntesrespostes.h"
@@ -17,9 +18,11 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QHash>
+#include <QImage>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTimer>
 
 #include <cstdio>
@@ -95,6 +98,9 @@ private:
             const bool ownCaption = cover->findChild<QWidget*>(QStringLiteral("captionBar")) &&
                                     cover->frameGeometry().size() == cover->size();
             tell(QStringLiteral("own-caption"), ownCaption ? QStringLiteral("yes") : QStringLiteral("no"));
+            tell(QStringLiteral("credit"), rect(onScreen(cover->Label2)));
+            tell(QStringLiteral("author"), rect(onScreen(cover->Label3)));
+            tell(QStringLiteral("cover-button"), rect(onScreen(cover->Command1)));
             auto* outline = cover->findChild<QWidget*>(QStringLiteral("dragOutline"));
             tell(QStringLiteral("outline"),
                  outline && outline->isVisible() ? rect(outline->geometry()) : QStringLiteral("none"));
@@ -103,9 +109,20 @@ private:
             auto* joc = testing::loadedWindow<frmJoc>();
             const bool aboveGame = joc && quiz->windowHandle()->transientParent() == joc->windowHandle();
             tell(QStringLiteral("quiz-parent"), aboveGame ? QStringLiteral("game") : QStringLiteral("other"));
+            tell(QStringLiteral("new-question"), rect(onScreen(quiz->cmdNovaPregunta)));
+            tell(QStringLiteral("question"), rect(onScreen(quiz->txtPregunta)));
+            tell(QStringLiteral("answer-label"), rect(onScreen(quiz->lblResposta)));
+            tell(QStringLiteral("answer"), rect(onScreen(quiz->txtResposta)));
+            tell(QStringLiteral("verdict"), rect(onScreen(quiz->txtAvaluacióResposta)));
+            tell(QStringLiteral("verdict-text"), quiz->txtAvaluacióResposta->toPlainText().isEmpty() ? QStringLiteral("none")
+                                                                                                 : QStringLiteral("shown"));
         }
         if (auto* joc = testing::loadedWindow<frmJoc>()) {
             tell(QStringLiteral("throw"), rect(onScreen(joc->cmdLlençarDau)));
+            for (int face = 0; face < 6; ++face)
+                if (joc->picDau(face).isVisible())
+                    tell(QStringLiteral("die"), rect(onScreen(&joc->picDau(face))));
+            tell(QStringLiteral("token"), rect(onScreen(joc->picCercle)));
             tell(QStringLiteral("square"), QString::number(joc->posicio.value()));
             tell(QStringLiteral("rolling"), joc->trmDau->Enabled() ? QStringLiteral("yes") : QStringLiteral("no"));
         }
@@ -349,6 +366,31 @@ bool throwDie(Game& game)
     return waitFor([&] { return game["square"] != before && game["rolling"] == QLatin1String("no"); });
 }
 
+// On from the question square: the quiz closed as another program destroys it, and the
+// throws to squares 11, 16, 22 and 28. False, saying why, at the first step that fails.
+bool playOnTo28(Game& game, const QString& quiz, const QString& joc)
+{
+    xdotool({QStringLiteral("windowclose"), quiz});
+    if (!waitFor([&] { return game.window("quiz").isEmpty() && activeWindow() == idOf(joc); })) {
+        qWarning("the quiz did not close, or the game window did not get the keyboard back");
+        return false;
+    }
+    for (const char* square : {"11", "16", "22", "28"}) {
+        if (!throwDie(game) || game["square"] != QLatin1String(square)) {
+            qWarning("the throw for square %s ended on %s", square, qPrintable(game["square"]));
+            return false;
+        }
+    }
+    return true;
+}
+
+// The last throw, and the victory screen it opens (empty when none did).
+QString throwToVictory(Game& game)
+{
+    clickAt(throwButton(game));
+    return game.waitForWindow("victory");
+}
+
 QString wm()
 {
     return qEnvironmentVariable("GARBIVOLTA_WINDOW_MANAGER");
@@ -420,6 +462,165 @@ void closeActiveWindow(Game& game)
         return;
     }
     clickFrameButton(game, westonView(QStringLiteral("top-level window '%1'").arg(game["active"])), 1);
+}
+
+// ---- colours and places, as a screenshot and the window manager have them ----
+
+// The whole screen as the X server shows it, saved where GARBIVOLTA_SHOTS says (for a person
+// to look at) or in the session's own temporary folder.
+QImage screenGrab(const QString& what)
+{
+    QString folder = qEnvironmentVariable("GARBIVOLTA_SHOTS");
+    if (folder.isEmpty())
+        folder = QDir::tempPath();
+    QDir().mkpath(folder);
+    const QString file = QStringLiteral("%1/%2.png").arg(folder, what);
+    run(QStringLiteral("import"), {QStringLiteral("-window"), QStringLiteral("root"), file});
+    return QImage(file).convertToFormat(QImage::Format_RGB32);
+}
+
+// What a region of a screenshot reads as: its ground is its commonest colour, its ink the
+// colour, of a few pixels at least (not one stray one), that stands out most from that.
+struct Reading {
+    QColor ground;
+    QColor ink;
+    double ratio = 1.0;
+};
+
+Reading readArea(const QImage& shot, const QRect& area)
+{
+    QHash<QRgb, int> counts;
+    const QRect inside = area.intersected(shot.rect());
+    for (int y = inside.top(); y <= inside.bottom(); ++y)
+        for (int x = inside.left(); x <= inside.right(); ++x)
+            ++counts[shot.pixel(x, y)];
+    Reading reading;
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > most) {
+            most = it.value();
+            reading.ground = QColor(it.key());
+        }
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        const double ratio = forms::scheme::contrast(QColor(it.key()), reading.ground);
+        if (it.value() >= 4 && ratio > reading.ratio) {
+            reading.ratio = ratio;
+            reading.ink = QColor(it.key());
+        }
+    }
+    return reading;
+}
+
+// The screen at one moment of a game, each control the child reports read on it against its
+// bar, the control's own frame left out; says every one that falls short, and every one read.
+class ContrastCheck {
+public:
+    // Taken once the screen has settled (two screenshots a moment apart are the same: the
+    // change drawn), within a bound; a screen that keeps moving is taken as it is.
+    ContrastCheck(Game& game, const QString& moment, bool settles = true) : game_(game), moment_(moment)
+    {
+        shot_ = screenGrab(moment);
+        if (!settles)
+            return;
+        QImage before;
+        waitFor([&] {
+            before = shot_;
+            QTest::qWait(150);
+            shot_ = screenGrab(moment);
+            return shot_ == before;
+        }, 5000);
+    }
+
+    const QImage& shot() const { return shot_; }
+    void read(const char* control, double bar, int frame = 3)
+    {
+        read(QString::fromLatin1(control), rectOf(game_[control]).adjusted(frame, frame, -frame, -frame), bar);
+    }
+    void read(const QString& name, const QRect& area, double bar)
+    {
+        const Reading r = readArea(shot_, area);
+        const QString line = QStringLiteral("%1: %2 on %3, %4:1 (at least %5)")
+                                 .arg(name, r.ink.name(), r.ground.name())
+                                 .arg(r.ratio, 0, 'f', 2)
+                                 .arg(bar);
+        said_ += line + QLatin1Char('\n');
+        if (area.isEmpty() || r.ratio < bar)
+            short_ += line + QLatin1Char('\n');
+    }
+    bool allRead() const { return short_.isEmpty(); }
+    QString report() const { return QStringLiteral("%1, short:\n%2read:\n%3").arg(moment_, short_, said_); }
+
+private:
+    Game& game_;
+    QString moment_;
+    QImage shot_;
+    QString said_;
+    QString short_;
+};
+
+// A window's frame as the window manager has it: its client area where the X server has it,
+// grown by the frame the window manager says it added.
+QRect frameOf(const QString& window)
+{
+    const QString info = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window});
+    const auto field = [&](const char* name) {
+        const QRegularExpressionMatch m =
+            QRegularExpression(QLatin1String(name) + QStringLiteral(":\\s+(-?\\d+)")).match(info);
+        return m.hasMatch() ? std::optional<int>(m.captured(1).toInt()) : std::nullopt;
+    };
+    const auto x = field("Absolute upper-left X"), y = field("Absolute upper-left Y");
+    const auto width = field("Width"), height = field("Height");
+    if (!x || !y || !width || !height)
+        return {};
+    QRect frame(*x, *y, *width, *height);
+    const QRegularExpressionMatch extents = QRegularExpression(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)"))
+                                                .match(xprop(window, "_NET_FRAME_EXTENTS"));
+    if (extents.hasMatch())
+        frame.adjust(-extents.captured(1).toInt(), -extents.captured(3).toInt(), extents.captured(2).toInt(),
+                     extents.captured(4).toInt());
+    return frame;
+}
+
+// The window dragged by its title bar, as a hand drags it: pressed, held a moment (the window
+// manager takes the move up only then), moved in steps, let go. Window managers keep a
+// program's own moves on the monitor a window is on; a drag takes it to another.
+void dragByTitleBar(const QString& window, const QPoint& by)
+{
+    const QRect frame = frameOf(window);
+    const QRegularExpressionMatch extents =
+        QRegularExpression(QStringLiteral("= \\d+, \\d+, (\\d+),")).match(xprop(window, "_NET_FRAME_EXTENTS"));
+    const QPoint grip(frame.left() + frame.width() / 3, frame.top() + (extents.hasMatch() ? extents.captured(1).toInt() : 20) / 2);
+    pointerTo(grip);
+    xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
+    QTest::qWait(300);
+    for (int step = 1; step <= 10; ++step) {
+        QTest::qWait(30);
+        pointerTo(grip + by * step / 10);
+    }
+    QTest::qWait(100);
+    xdotool({QStringLiteral("mouseup"), QStringLiteral("1")});
+}
+
+// The frame once the window manager has done moving it: the same for a third of a second.
+QRect settledFrameOf(const QString& window)
+{
+    QRect last;
+    QElapsedTimer still;
+    still.start();
+    waitFor([&] {
+        const QRect now = frameOf(window);
+        if (now != last) {
+            last = now;
+            still.restart();
+        }
+        return !last.isEmpty() && still.elapsed() > 300;
+    });
+    return last;
+}
+
+QString said(const QRect& r)
+{
+    return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
 }
 
 // What the desktop does to the cover, given its X id.
@@ -738,21 +939,165 @@ private slots:
             xdotool({QStringLiteral("windowactivate"), joc});
         QVERIFY2(waitFor([&] { return viewable(quiz) && activeWindow() == idOf(quiz); }),
                  qPrintable(xprop(quiz, "WM_STATE") + rootProperty("_NET_ACTIVE_WINDOW")));
-        xdotool({QStringLiteral("windowclose"), quiz});
-        QVERIFY(waitFor([&] { return game.window("quiz").isEmpty() && activeWindow() == idOf(joc); }));
         QCOMPARE(game["square"], QStringLiteral("6"));
-
-        for (const char* square : {"11", "16", "22", "28"}) {
-            QVERIFY(throwDie(game));
-            QCOMPARE(game["square"], QString::fromLatin1(square));
-        }
-        clickAt(throwButton(game));
-        const QString victory = game.waitForWindow("victory");
+        QVERIFY(playOnTo28(game, quiz, joc));
+        const QString victory = throwToVictory(game);
         QVERIFY2(!victory.isEmpty(), game.output().constData());
         checkKeptAbove(game, victory);
         xdotool({QStringLiteral("windowclose"), victory});
         QVERIFY2(game.exitStatus() == 0, game.output().constData());
         QVERIFY(game.output().endsWith("the program ended with status 0\n"));
+    }
+    // In the desktop's theme (run-under-xvfb.sh --theme), everything a pupil reads, as a
+    // screenshot has it, by WCAG's ratios: text 4.5:1 (7:1 where the theme is a high-contrast
+    // one), the die's pips and the token 3:1 against their ground. The cover's credits and
+    // button, the board after a throw, the quiz after a wrong answer, the victory's banner.
+    // (The cover's yellow title on its grey is the design's, in every theme, and not read.)
+    void inTheDesktopsThemeEverythingReads()
+    {
+        const QString theme = qEnvironmentVariable("GARBIVOLTA_TEST_THEME");
+        if (theme.isEmpty())
+            QSKIP("reads the colours of a theme (run-under-xvfb.sh --theme)");
+        const double text = theme == QLatin1String("high-contrast") ? 7.0 : 4.5;
+        const double figure = 3.0;
+        // Square 5, then 6, which asks the question of slot 1; then 11, 16, 22, 28, and 32 wins.
+        Game game(QStringLiteral("4,0,q1,4,4,5,5,3"));
+        const QString cover = game.waitForWindow("cover");
+        QVERIFY2(!cover.isEmpty(), game.output().constData());
+        QVERIFY(waitFor([&] { return viewable(cover) && activeWindow() == idOf(cover) && !game["author"].isEmpty(); }));
+        ContrastCheck onCover(game, theme + QLatin1String("-cover"));
+        onCover.read("credit", text, 0);
+        onCover.read("author", text, 0);
+        onCover.read("cover-button", text);
+        QVERIFY2(onCover.allRead(), qPrintable(onCover.report()));
+
+        xdotool({QStringLiteral("key"), QStringLiteral("alt+a")});
+        const QString joc = game.waitForWindow("game");
+        QVERIFY(waitFor([&] { return viewable(joc) && activeWindow() == idOf(joc); }));
+        QVERIFY(throwDie(game));
+        QCOMPARE(game["square"], QStringLiteral("5"));
+        ContrastCheck onBoard(game, theme + QLatin1String("-die"));
+        onBoard.read("die", figure, 2);
+        onBoard.read("token", figure, 0);
+        onBoard.read("throw", text);
+        QVERIFY2(onBoard.allRead(), qPrintable(onBoard.report()));
+
+        clickAt(throwButton(game));
+        const QString quiz = game.waitForWindow("quiz");
+        QVERIFY2(!quiz.isEmpty(), game.output().right(400).constData());
+        QVERIFY(waitFor([&] { return viewable(quiz) && activeWindow() == idOf(quiz); }));
+        xdotool({QStringLiteral("key"), QStringLiteral("alt+n")});
+        QVERIFY2(waitFor([&] { return game["focus"].endsWith(QLatin1String("TextBox")); }), qPrintable(game["focus"]));
+        xdotool({QStringLiteral("type"), QStringLiteral("0")});
+        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+        QVERIFY2(waitFor([&] { return game["verdict-text"] == QLatin1String("shown"); }), game.output().right(400).constData());
+        ContrastCheck inQuiz(game, theme + QLatin1String("-verdict"));
+        for (const char* control : {"question", "answer", "verdict", "new-question"})
+            inQuiz.read(control, text);
+        inQuiz.read("answer-label", text, 0);
+        QVERIFY2(inQuiz.allRead(), qPrintable(inQuiz.report()));
+        QVERIFY(playOnTo28(game, quiz, joc));
+        const QString victory = throwToVictory(game);
+        QVERIFY2(!victory.isEmpty(), game.output().constData());
+        QVERIFY(waitFor([&] { return viewable(victory); }));
+        // The banner moves: it is found by its red in one screenshot, once it is drawn, and read there.
+        const QRect window = settledFrameOf(victory);
+        std::optional<ContrastCheck> atVictory;
+        QRect banner;
+        waitFor([&] {
+            atVictory.emplace(game, theme + QLatin1String("-victory"), false);
+            const QRect inside = window.intersected(atVictory->shot().rect());
+            banner = QRect();
+            for (int y = inside.top(); y <= inside.bottom(); ++y)
+                for (int x = inside.left(); x <= inside.right(); ++x)
+                    if (atVictory->shot().pixel(x, y) == qRgb(255, 0, 0))
+                        banner |= QRect(x, y, 1, 1);
+            return banner.width() > 100;
+        });
+        atVictory->read(QStringLiteral("banner"), banner.adjusted(4, 4, -4, -4), 4.5);
+        QVERIFY2(atVictory->allRead(), qPrintable(atVictory->report()));
+        xdotool({QStringLiteral("windowclose"), victory});
+        QVERIFY2(game.exitStatus() == 0, game.output().right(300).constData());
+    }
+
+    // Where the pupil is looking (run-under-xvfb.sh --monitors N): the cover opens in the middle
+    // of the pointer's monitor, the first; with the board dragged away from the middle (on two
+    // monitors side by side, as a laptop beside a projector, to the second), the quiz and the
+    // victory open centred over it, and stay whole on its monitor where centring would take
+    // them past its edge. No window asks for its place as the user's.
+    void onEveryMonitorTheWindowsOpenOverTheBoard()
+    {
+        if (qEnvironmentVariable("GARBIVOLTA_TEST_MONITORS").toInt() < 1)
+            QSKIP("places windows on the monitors run-under-xvfb.sh --monitors sets up");
+        const QList<QScreen*> screens = QGuiApplication::screens();
+        QCOMPARE(screens.size(), qEnvironmentVariable("GARBIVOLTA_TEST_MONITORS").toInt());
+        const QRect first = screens.first()->availableGeometry();
+        const QRect second = screens.last()->availableGeometry();
+        const auto centredOver = [](const QRect& window, const QRect& over) {
+            const QPoint off = window.center() - over.center();
+            return std::abs(off.x()) <= 2 && std::abs(off.y()) <= 2;
+        };
+        // Where the program asked for the window (the window manager may keep it on the
+        // screen itself), as the program's own place and not as the user's.
+        const auto asked = [](const QString& window, const QRect& frame) {
+            const QString hints = xprop(window, "WM_NORMAL_HINTS");
+            const QRegularExpressionMatch m =
+                QRegularExpression(QStringLiteral("program specified location: (-?\\d+), (-?\\d+)")).match(hints);
+            if (hints.contains(QLatin1String("user specified location")) || !m.hasMatch())
+                qWarning("%s", qPrintable(hints));
+            return m.hasMatch() && !hints.contains(QLatin1String("user specified location"))
+                       ? QRect(QPoint(m.captured(1).toInt(), m.captured(2).toInt()), frame.size())
+                       : QRect();
+        };
+        pointerTo(first.center());
+        // Square 6 asks a question; then 11, 16, 22, 28, and 32 wins.
+        Game game(QStringLiteral("5,4,4,5,5,3"));
+        const QString cover = game.waitForWindow("cover");
+        QVERIFY2(!cover.isEmpty(), game.output().constData());
+        QVERIFY(waitFor([&] { return viewable(cover) && activeWindow() == idOf(cover); }));
+        const QRect coverFrame = settledFrameOf(cover);
+        QVERIFY2(centredOver(coverFrame, first), qPrintable(said(coverFrame) + QLatin1String(" on ") + said(first)));
+        QCOMPARE(asked(cover, coverFrame), coverFrame);
+
+        xdotool({QStringLiteral("key"), QStringLiteral("alt+a")});
+        const QString joc = game.waitForWindow("game");
+        QVERIFY(waitFor([&] { return viewable(joc) && activeWindow() == idOf(joc); }));
+        settledFrameOf(joc);
+        const auto dragTo = [&](const QPoint& to) {
+            for (int attempt = 1; attempt <= 3 && settledFrameOf(joc).topLeft() != to; ++attempt)
+                dragByTitleBar(joc, to - frameOf(joc).topLeft());
+            return settledFrameOf(joc).topLeft() == to;
+        };
+        QVERIFY2(dragTo(second.topLeft() + QPoint(screens.size() > 1 ? 200 : 40, 30)), qPrintable(said(frameOf(joc))));
+        const QRect board = settledFrameOf(joc);
+        clickAt(throwButton(game));
+        const QString quiz = game.waitForWindow("quiz");
+        QVERIFY2(!quiz.isEmpty(), game.output().right(400).constData());
+        QVERIFY(waitFor([&] { return viewable(quiz); }));
+        const QRect quizFrame = settledFrameOf(quiz);
+        const QString shot = QStringLiteral("placing-%1-%2-monitors").arg(wm()).arg(screens.size());
+        screenGrab(shot + QLatin1String("-quiz"));
+        QVERIFY2(centredOver(quizFrame, board) && second.contains(quizFrame),
+                 qPrintable(said(quizFrame) + QLatin1String(" over ") + said(board)));
+        QCOMPARE(asked(quiz, quizFrame), quizFrame);
+        QVERIFY(playOnTo28(game, quiz, joc));
+
+        // The board half off the monitor's right edge: the victory window, as big as the board,
+        // cannot be centred over it and stay whole, and stands against that edge.
+        QVERIFY2(dragTo(QPoint(second.right() - 400, second.top() + 250)), qPrintable(said(frameOf(joc))));
+        const QRect hanging = settledFrameOf(joc);
+        const QString victory = throwToVictory(game);
+        QVERIFY2(!victory.isEmpty(), game.output().constData());
+        QVERIFY(waitFor([&] { return viewable(victory); }));
+        const QRect victoryFrame = settledFrameOf(victory);
+        screenGrab(shot + QLatin1String("-victory"));
+        QVERIFY2(second.contains(victoryFrame) && victoryFrame.right() == second.right() &&
+                     std::abs(victoryFrame.center().y() - hanging.center().y()) <= 2,
+                 qPrintable(said(victoryFrame) + QLatin1String(" for ") + said(hanging) + QLatin1String(" on ") +
+                            said(second)));
+        QCOMPARE(asked(victory, victoryFrame), victoryFrame);
+        xdotool({QStringLiteral("windowclose"), victory});
+        QVERIFY2(game.exitStatus() == 0, game.output().right(300).constData());
     }
 };
 

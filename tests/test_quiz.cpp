@@ -4,6 +4,7 @@
 // letter for letter on Enter, and every way out of it back to the game.
 #include "forms/form.h"
 #include "desktop/pasting.h"
+#include "forms/scheme.h"
 #include "forms/services.h"
 #include "game/frmjoc.h"
 #include "quiz/frmpreguntesrespostes.h"
@@ -564,7 +565,11 @@ private slots:
         showModally([&](Quiz& quiz) {
             reachVerdict(quiz, services, 6, QStringLiteral("Orvalleda"));
             const QPalette system = QApplication::palette();
-            QCOMPARE(quiz.txtPregunta->palette().color(QPalette::Text), QColor(Qt::red));
+            // The design's red, on the desktop's white (4.0:1), shaded just enough to read as text.
+            const QColor question = quiz.txtPregunta->palette().color(QPalette::Text);
+            QCOMPARE(question.green() + question.blue(), 0);
+            QVERIFY2(question.red() >= 0xe8, qPrintable(question.name()));
+            QVERIFY(forms::scheme::contrast(question, system.color(QPalette::Base)) >= 4.5);
             QCOMPARE(quiz.txtAvaluacióResposta->palette().color(QPalette::Text), QColor(Qt::black));
             QCOMPARE(quiz.txtResposta->palette().color(QPalette::Text), system.color(QPalette::Text));
             QCOMPARE(quiz.palette().color(quiz.backgroundRole()), system.color(QPalette::Base));

@@ -22,6 +22,9 @@ class XSettingsReader {
 public:
     explicit XSettingsReader(const QByteArray& data) : data_(data), bigEndian_(!data.isEmpty() && data[0] != 0) {}
 
+    // The GTK theme's name, where the manager publishes it (Net/ThemeName), once read.
+    QString themeName;
+
     // Whether the manager publishes either sound setting.
     bool read(DesktopSoundSettings& settings)
     {
@@ -57,6 +60,8 @@ public:
                     settings.theme = QString::fromUtf8(value);
                     found = true;
                 }
+                if (name == "Net/ThemeName")
+                    themeName = QString::fromUtf8(value);
             } else if (type == 2) { // colour: four 16-bit channels
                 pos_ += 8;
             } else {
@@ -136,6 +141,17 @@ std::optional<DesktopSoundSettings> gsettingsSoundSettings()
 }
 
 } // namespace
+
+QString desktopThemeName()
+{
+    const QByteArray property = qGuiApp ? platform::windowSystem().xsettings() : QByteArray();
+    if (property.size() < 12)
+        return {};
+    XSettingsReader reader(property);
+    DesktopSoundSettings unused;
+    reader.read(unused);
+    return reader.themeName;
+}
 
 DesktopSoundSettings desktopSoundSettings()
 {

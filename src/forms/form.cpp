@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QMoveEvent>
@@ -115,7 +116,7 @@ void Form::Show(int style)
         return;
     if (style != vbModal) {
         if (!isVisible())
-            placeOnScreen();
+            placeOnScreen(nullptr);
         show();
         focusFirstControl();
         return;
@@ -123,9 +124,9 @@ void Form::Show(int style)
     if (modalLoop_)
         return;
     setWindowModality(Qt::ApplicationModal);
-    placeOnScreen();
     const QPointer<QWidget> behind = QApplication::activeWindow();
     modalParent_ = modalParentFor(*this);
+    placeOnScreen(modalParent_);
     QEventLoop loop;
     modalLoop_ = &loop;
     show();
@@ -276,18 +277,35 @@ void Form::tryToBringBack()
     system.restore(*this);
 }
 
-void Form::placeOnScreen()
+// A window that belongs to another opens over it, on that one's monitor: on a laptop with a
+// projector the pupil looks at the board, wherever it has been dragged. One of its own opens
+// in the middle of the monitor the desktop opens new windows on, the pointer's. Either stays
+// whole on its monitor's work area, top left first where it is the bigger.
+void Form::placeOnScreen(const QWidget* owner)
 {
     // Where the compositor places every window, the program's place would be ignored.
     if (!desktop::platform::windowSystem().placesWindows())
         return;
-    QScreen* screen = QGuiApplication::primaryScreen();
+    const QPoint centre = owner ? owner->frameGeometry().center() : QCursor::pos();
+    QScreen* screen = QGuiApplication::screenAt(centre);
+    if (!screen)
+        screen = owner ? owner->screen() : QGuiApplication::primaryScreen();
     if (!screen)
         return;
+    // Not yet mapped, the window has no frame; the window manager will frame it as it has framed its owner.
+    QMargins margins;
+    if (owner && !captionBar_) {
+        const QRect outer = owner->frameGeometry();
+        const QRect inner = owner->geometry();
+        margins = QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                           outer.bottom() - inner.bottom());
+    }
     const QRect area = screen->availableGeometry();
-    QRect frame = geometry();
-    frame.moveCenter(area.center());
-    move(std::max(frame.left(), area.left()), std::max(frame.top(), area.top()));
+    QRect frame = geometry().marginsAdded(margins);
+    frame.moveCenter(owner ? centre : area.center());
+    frame.moveLeft(std::max(area.left(), std::min(frame.left(), area.right() + 1 - frame.width())));
+    frame.moveTop(std::max(area.top(), std::min(frame.top(), area.bottom() + 1 - frame.height())));
+    move(frame.topLeft());
 }
 
 void Form::focusFirstControl()

@@ -30,7 +30,7 @@ void Shape::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(resolve(*this, fill_));
+    painter.setBrush(parentWidget() ? shownFill(*parentWidget(), fill_) : resolve(*this, fill_));
     // Drawn in twips, so the figure is exact at any pixel density.
     painter.scale(1.0 / twipsPerPixel, 1.0 / twipsPerPixel);
     if (kind_ == ShapeKind::Circle) {

@@ -26,13 +26,6 @@ QString shownText(QWidget* box)
     return QString();
 }
 
-void setTextColours(QWidget& box, QPalette::ColorRole role, Colour colour)
-{
-    QPalette palette = box.palette();
-    palette.setColor(role, resolve(box, colour));
-    box.setPalette(palette);
-}
-
 } // namespace
 
 int keyCodeOf(const QKeyEvent& event)
@@ -81,12 +74,12 @@ TextBox::TextBox(QWidget* container, const Frame& frame) : QLineEdit(container),
 
 void TextBox::BackColor(Colour colour)
 {
-    setTextColours(*this, QPalette::Base, colour);
+    setBackColor(*this, colour);
 }
 
 void TextBox::ForeColor(Colour colour)
 {
-    setTextColours(*this, QPalette::Text, colour);
+    setForeColor(*this, colour);
 }
 
 void TextBox::DescribedBy(std::vector<QWidget*> boxes)
@@ -239,7 +232,7 @@ void MultiLineTextBox::insertFromMimeData(const QMimeData* source)
 
 void MultiLineTextBox::ForeColor(Colour colour)
 {
-    setTextColours(*this, QPalette::Text, colour);
+    setForeColor(*this, colour);
 }
 
 } // namespace forms

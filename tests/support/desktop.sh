@@ -8,7 +8,8 @@
 #   desktop_guard "$0" "$@"   first: this shell ends when its parent (ctest) does
 #   desktop_begin             the scratch directory and the traps that end it all
 #   desktop_bus               a private D-Bus session bus
-#   desktop_x                 a private Xvfb
+#   desktop_x [COUNT]         a private Xvfb of COUNT monitors of 1280 × 900 side by side (one)
+#   desktop_theme NAME        the desktop's colours: adwaita, adwaita-dark, breeze-dark, high-contrast
 #   desktop_wm NAME           a window manager (openbox, metacity, xfwm4, mutter, kwin, a command, none)
 #   desktop_run COMMAND...    the test program; its status is the runner's
 
@@ -121,15 +122,109 @@ desktop_bus() {
 
 desktop_x() {
     command -v Xvfb >/dev/null || desktop_fail "Xvfb is missing (scripts/install-deps.sh installs it)"
-    local fifo=$desktop_scratch/display display
+    local monitors=${1:-1} fifo=$desktop_scratch/display display
     mkfifo "$fifo"
     # -noreset: the server does not start over each time its last client leaves, as the
-    # runner's own questions to it do before the window manager has connected.
-    Xvfb -displayfd 3 -screen 0 1280x900x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
+    # runner's own questions to it do before the window manager has connected; nor does it
+    # lose the monitors set below.
+    Xvfb -displayfd 3 -screen 0 $((1280 * monitors))x900x24 -nolisten tcp -noreset 3>"$fifo" >/dev/null 2>&1 &
     desktop_first_line "$fifo" "Xvfb" display
     export DISPLAY=":$display"
     export QT_QPA_PLATFORM=xcb
     unset WAYLAND_DISPLAY
+    # The suites that place windows read how many monitors there are to be, when asked for.
+    [ -z "${1:-}" ] || export GARBIVOLTA_TEST_MONITORS=$monitors
+    [ "$monitors" -gt 1 ] || return 0
+    # Monitors as RandR 1.5 has them, as a laptop beside a projector gives them, each
+    # 1280 × 900 pixels at 96 dpi (338 × 238 mm); none is marked primary, so programs take
+    # the first for it.
+    command -v xrandr >/dev/null || desktop_fail "xrandr is missing (scripts/install-deps.sh installs x11-xserver-utils)"
+    local i output
+    for i in $(seq 0 $((monitors - 1))); do
+        output=none
+        [ "$i" = 0 ] && output=screen
+        xrandr --setmonitor "MONITOR$i" "1280/338x900/238+$((1280 * i))+0" "$output" >/dev/null ||
+            desktop_fail "xrandr could not set monitor $i"
+    done
+    [ "$(xrandr --listmonitors | sed -n 's/^Monitors: //p')" = "$monitors" ] ||
+        desktop_fail "the X server has not the $monitors monitors asked for: $(xrandr --listmonitors | tr '\n' ' ')"
+}
+
+# The desktop's colour scheme as each desktop hands it to Qt: GNOME's GTK theme through Qt's
+# GTK platform theme and the X settings manager, which publishes the theme's name; KDE's
+# colours in kdeglobals, which Qt reads itself. Call after desktop_x.
+desktop_theme() {
+    # The suites that read colours read which theme they are in.
+    export GARBIVOLTA_TEST_THEME=$1
+    export XDG_CONFIG_HOME=$desktop_scratch/config
+    mkdir -p "$XDG_CONFIG_HOME"
+    case $1 in
+        adwaita | adwaita-dark | high-contrast)
+            local name
+            case $1 in
+                adwaita) name=Adwaita ;;
+                adwaita-dark) name=Adwaita-dark ;;
+                high-contrast) name=HighContrast ;; # built into GTK 3
+            esac
+            command -v xsettingsd >/dev/null || desktop_fail "xsettingsd is missing (scripts/install-deps.sh installs it)"
+            [ "$1" != adwaita-dark ] || [ -d "/usr/share/themes/$name" ] ||
+                desktop_fail "the GTK theme $name is missing (scripts/install-deps.sh installs gnome-themes-extra)"
+            [ -n "$(find /usr/lib -path '*/qt6/plugins/platformthemes/libqgtk3.so' -print -quit 2>/dev/null)" ] ||
+                desktop_fail "Qt's GTK platform theme is missing (scripts/install-deps.sh installs qt6-gtk-platformtheme)"
+            printf 'Net/ThemeName "%s"\n' "$name" >"$desktop_scratch/xsettingsd.conf"
+            xsettingsd -c "$desktop_scratch/xsettingsd.conf" >/dev/null 2>&1 &
+            export XDG_CURRENT_DESKTOP=GNOME QT_QPA_PLATFORMTHEME=gtk3
+            # The manager is there once a window of its own holds the settings it publishes.
+            local deadline=$((SECONDS + desktop_bound)) window found=""
+            until [ -n "$found" ]; do
+                for window in $(xwininfo -root -children 2>/dev/null | grep -o '^ *0x[0-9a-f]*'); do
+                    xprop -id "$window" _XSETTINGS_SETTINGS 2>/dev/null | grep -q '= ' && found=$window
+                done
+                [ -n "$found" ] || [ "$SECONDS" -lt "$deadline" ] ||
+                    desktop_fail "xsettingsd did not publish the settings within $desktop_bound s"
+                [ -n "$found" ] || sleep 0.05
+            done
+            ;;
+        breeze-dark)
+            # Breeze Dark's colours as Plasma 5 writes them.
+            cat >"$XDG_CONFIG_HOME/kdeglobals" <<'COLOURS'
+[General]
+ColorScheme=BreezeDark
+
+[Colors:Button]
+BackgroundNormal=49,54,59
+ForegroundNormal=239,240,241
+
+[Colors:Selection]
+BackgroundNormal=61,174,233
+ForegroundNormal=252,252,252
+
+[Colors:Tooltip]
+BackgroundNormal=49,54,59
+ForegroundNormal=239,240,241
+
+[Colors:View]
+BackgroundAlternate=35,38,41
+BackgroundNormal=27,30,32
+ForegroundInactive=161,169,177
+ForegroundLink=29,153,243
+ForegroundNormal=252,252,252
+ForegroundVisited=155,89,182
+
+[Colors:Window]
+BackgroundNormal=42,46,50
+ForegroundNormal=252,252,252
+
+[WM]
+activeBackground=49,54,59
+activeForeground=252,252,252
+inactiveBackground=42,46,50
+inactiveForeground=161,169,177
+COLOURS
+            export XDG_CURRENT_DESKTOP=KDE KDE_SESSION_VERSION=5
+            ;;
+        *) desktop_fail "no theme $1 (adwaita, adwaita-dark, breeze-dark, high-contrast)" ;;
+    esac
 }
 
 desktop_wm() {

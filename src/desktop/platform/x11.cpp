@@ -11,6 +11,7 @@
 #include <QWindow>
 
 #include <xcb/xcb.h>
+#include <xcb/xcb_icccm.h>
 
 #include <array>
 #include <cstdint>
@@ -262,3 +263,16 @@ std::unique_ptr<WindowSystem> makeX11()
 } // namespace detail
 
 } // namespace desktop::platform
+
+// Qt (6.4 to 6.8) writes every place a window is given into WM_NORMAL_HINTS as the user's
+// (USPosition), which window managers follow to the pixel whatever monitor it is on; the
+// places this program gives are its own (PPosition), for the window manager to weigh as
+// it weighs any program's. Qt's X plugin sets the place through this function of
+// libxcb-icccm, and meets this definition first: the program exports it (src/CMakeLists.txt).
+extern "C" void xcb_icccm_size_hints_set_position(xcb_size_hints_t* hints, int, int32_t x, int32_t y)
+{
+    hints->flags &= ~std::uint32_t{XCB_ICCCM_SIZE_HINT_US_POSITION};
+    hints->flags |= XCB_ICCCM_SIZE_HINT_P_POSITION;
+    hints->x = x;
+    hints->y = y;
+}

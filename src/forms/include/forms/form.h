@@ -68,7 +68,7 @@ protected:
 
 private:
     void load();
-    void placeOnScreen();
+    void placeOnScreen(const QWidget* owner);
     void focusFirstControl();
     void bringBack();
     void tryToBringBack();

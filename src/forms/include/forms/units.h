@@ -59,11 +59,15 @@ inline constexpr Colour paleYellow{0x00C0FFFFu};
 inline constexpr Colour lightGrey{0x00C0C0C0u};
 } // namespace colours
 
-// Paints the widget's background (or its text) in the colour. A system colour is
-// taken as a palette role, so it follows the desktop's palette as it changes.
+// Paints the widget's background (or its text; a text box's own) in the colour. A system
+// colour is the one the windows take from the desktop (src/forms/scheme.cpp says which), and
+// follows it as it changes; text on a ground either of them takes from the desktop is shaded,
+// where it must be, until it reads on that ground.
 void setBackColor(QWidget& widget, Colour colour);
 void setForeColor(QWidget& widget, Colour colour);
 QColor resolve(const QWidget& widget, Colour colour);
+// A shape's fill as it is shown in its container, shaded by the same rule as text.
+QColor shownFill(const QWidget& container, Colour fill);
 
 // The design's font, in pixels at 96 dpi so that captions keep their designed size.
 QFont designFont(const QString& family, double points, bool bold);

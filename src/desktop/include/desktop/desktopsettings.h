@@ -27,6 +27,10 @@ struct DesktopSoundSettings {
 // time it is asked (the sound asks once a run).
 DesktopSoundSettings desktopSoundSettings();
 
+// The name of the desktop's GTK theme as its X settings manager publishes it (Net/ThemeName);
+// empty where there is none.
+QString desktopThemeName();
+
 // The sound settings held in the bytes of an XSETTINGS property, read over `settings`;
 // whether either was there. Anything malformed ends the reading quietly, keeping what
 // came before it.
