@@ -30,7 +30,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # platform plugin comes with libqt6gui6.)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-liberation")
 # The event sound reaches PulseAudio or PipeWire through this libcanberra backend and plays
-# the theme's bell; without them the game falls back to the X bell.
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcanberra-pulse, sound-theme-freedesktop")
+# the theme's bell; without them the game falls back to the X bell. GNOME's sound settings
+# are read with GSettings' own tool where no X settings manager gives them.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "libcanberra-pulse, sound-theme-freedesktop, libglib2.0-bin")
 
 include(CPack)

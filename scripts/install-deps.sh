@@ -17,6 +17,7 @@ set -euo pipefail
 run_packages=(
     fonts-liberation fonts-dejavu-core
     libcanberra-pulse sound-theme-freedesktop
+    libglib2.0-bin  # gsettings, which reads GNOME's sound settings
 )
 # What building needs: the tools, Qt with its Catalan translation, which the program embeds,
 # and the libraries' headers.
@@ -27,8 +28,8 @@ build_packages=(
     libxcb-xkb-dev  # XKB, with which a sound suite counts the X bells
     libxcb-damage0-dev  # the benchmarks see from outside when a window is drawn
     libxcb-icccm4-dev  # the place a window asks for, as the program's own
-    libglib2.0-dev  # GIO's GSettings, where GNOME keeps the sound settings
-    libdbus-1-dev  # the buses asked before Qt meets them, with the libdbus Qt brings
+    libglib2.0-dev  # GLib's log writer, through which its messages become the program's lines
+    libdbus-1-dev  # the buses asked before Qt meets them
 )
 # What `make package` needs: the Debian package tools, and file, with which CPack computes
 # the dependencies.
@@ -43,7 +44,7 @@ test_packages=(
     dbus-daemon at-spi2-core python3-pyatspi
     pulseaudio pulseaudio-utils xsettingsd
     appstream desktop-file-utils lintian reuse
-    libglib2.0-bin gsettings-desktop-schemas  # a settings suite compiles a schema of its own
+    gsettings-desktop-schemas  # a settings suite compiles a schema of its own
     metacity xfwm4 mutter kwin-x11 wmctrl  # the window managers of Debian's desktops, and a close from outside
     weston xwayland qt6-wayland  # the game as a native Wayland client (never a dependency of the package)
     orca speech-dispatcher speech-dispatcher-espeak-ng  # a real screen reader listening to a game

@@ -56,7 +56,7 @@ depends=$(dpkg-deb -f "$deb" Depends)
 # holds each library the program links, whatever this release calls it (Debian 13's
 # libqt6core6t64 is Debian 12's libqt6core6).
 multiarch=$(dpkg-architecture -qDEB_HOST_MULTIARCH)
-for library in libQt6Widgets.so.6 libQt6Gui.so.6 libQt6Core.so.6 libcanberra.so.0 libgio-2.0.so.0 libdbus-1.so.3 \
+for library in libQt6Widgets.so.6 libQt6Gui.so.6 libQt6Core.so.6 libcanberra.so.0 libglib-2.0.so.0 libdbus-1.so.3 \
                libc.so.6; do
     owner=$(dpkg-query -S "*/$multiarch/$library" 2>/dev/null | head -n 1 | cut -d: -f1)
     [ -n "$owner" ] || fail "no installed package holds $library"

@@ -195,6 +195,11 @@ private slots:
                                            << QByteArray("sounds off, theme \"oxygen\"");
         QTest::newRow("the schema's defaults") << sound << QByteArray("memory") << none << none
                                                << QByteArray("sounds on, theme \"freedesktop\"");
+        // GSettings' tool prints it in double quotes, its own escaped: "so \"d'Orvalleda\" és".
+        QTest::newRow("a theme named with quotes, an apostrophe and an accent")
+            << sound << QByteArray("keyfile")
+            << QByteArray("[org/gnome/desktop/sound]\nevent-sounds=true\ntheme-name='so \"d\\'Orvalleda\" \\u00e9s'\n")
+            << none << QByteArray("sounds on, theme \"so \"d'Orvalleda\" \xc3\xa9s\"");
         QTest::newRow("no schema") << none << QByteArray("keyfile") << stored << none
                                    << QByteArray("sounds on, theme \"\"");
         QTest::newRow("a theme name of another type") << schema("i", "3") << QByteArray("keyfile")

@@ -6,11 +6,10 @@
 
 #include <QByteArray>
 #include <QGuiApplication>
+#include <QProcess>
 #include <QtEndian>
 
-// GIO names a member `signals`, which Qt defines as a keyword.
-#undef signals
-#include <gio/gio.h>
+#include <optional>
 
 namespace desktop {
 
@@ -101,16 +100,6 @@ private:
     qsizetype pos_ = 0;
 };
 
-bool hasKey(GSettingsSchema* schema, const char* name, const GVariantType* type)
-{
-    if (!g_settings_schema_has_key(schema, name))
-        return false;
-    GSettingsSchemaKey* key = g_settings_schema_get_key(schema, name);
-    const bool typed = g_variant_type_equal(g_settings_schema_key_get_value_type(key), type);
-    g_settings_schema_key_unref(key);
-    return typed;
-}
-
 } // namespace
 
 bool readXSettings(const QByteArray& property, DesktopSoundSettings& settings)
@@ -120,24 +109,76 @@ bool readXSettings(const QByteArray& property, DesktopSoundSettings& settings)
 
 namespace {
 
-// GNOME's own keys; none when the schema or its keys are missing (or of other types).
+// How long GSettings' own tool is given: it answers in milliseconds.
+constexpr int gsettingsBoundMs = 1000;
+
+// A string as GSettings' tool prints it (GVariant's text form: in single quotes, or double
+// where it holds a single one, with backslash escapes); none for anything else.
+std::optional<QString> gvariantString(QStringView text)
+{
+    if (text.size() < 2 || (text.front() != u'\'' && text.front() != u'"') || text.back() != text.front())
+        return std::nullopt;
+    QString out;
+    for (qsizetype i = 1; i < text.size() - 1; ++i) {
+        if (text[i] != u'\\') {
+            out += text[i];
+            continue;
+        }
+        if (++i >= text.size() - 1)
+            return std::nullopt;
+        switch (text[i].unicode()) {
+        case u'\\': case u'\'': case u'"': out += text[i]; break;
+        case u'n': out += u'\n'; break;
+        case u't': out += u'\t'; break;
+        case u'u':
+        case u'U': {
+            const qsizetype digits = text[i] == u'u' ? 4 : 8;
+            if (i + digits >= text.size() - 1)
+                return std::nullopt;
+            bool ok = false;
+            const char32_t code = text.sliced(i + 1, digits).toUInt(&ok, 16);
+            if (!ok)
+                return std::nullopt;
+            out += QString::fromUcs4(&code, 1);
+            i += digits;
+            break;
+        }
+        default: return std::nullopt;
+        }
+    }
+    return out;
+}
+
+// GNOME's own keys, asked of GSettings' own tool in a process of its own, so that the
+// program neither loads GIO nor keeps the threads its store (dconf) leaves behind; none
+// when the tool, the schema or its keys are missing, or a key is of another type.
 std::optional<DesktopSoundSettings> gsettingsSoundSettings()
 {
-    // Looked up first, because a missing schema makes GSettings abort.
-    GSettingsSchemaSource* source = g_settings_schema_source_get_default();
-    GSettingsSchema* schema = source ? g_settings_schema_source_lookup(source, "org.gnome.desktop.sound", TRUE) : nullptr;
-    if (!schema)
+    QProcess tool;
+    tool.setProcessChannelMode(QProcess::SeparateChannels);
+    tool.setStandardErrorFile(QProcess::nullDevice());
+    tool.start(QStringLiteral("gsettings"), {QStringLiteral("list-recursively"), QStringLiteral("org.gnome.desktop.sound")});
+    if (!tool.waitForFinished(gsettingsBoundMs)) {
+        tool.kill();
+        tool.waitForFinished();
         return std::nullopt;
-    std::optional<DesktopSoundSettings> read;
-    if (hasKey(schema, "event-sounds", G_VARIANT_TYPE_BOOLEAN) && hasKey(schema, "theme-name", G_VARIANT_TYPE_STRING)) {
-        GSettings* gsettings = g_settings_new_full(schema, nullptr, nullptr);
-        gchar* theme = g_settings_get_string(gsettings, "theme-name");
-        read = DesktopSoundSettings{g_settings_get_boolean(gsettings, "event-sounds") != FALSE, QString::fromUtf8(theme)};
-        g_free(theme);
-        g_object_unref(gsettings);
     }
-    g_settings_schema_unref(schema);
-    return read;
+    if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        return std::nullopt;
+    std::optional<bool> sounds;
+    std::optional<QString> theme;
+    // One key a line: "org.gnome.desktop.sound KEY VALUE".
+    for (const QString& line : QString::fromUtf8(tool.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts)) {
+        const QString key = line.section(u' ', 1, 1);
+        const QString value = line.section(u' ', 2);
+        if (key == QLatin1String("event-sounds") && (value == QLatin1String("true") || value == QLatin1String("false")))
+            sounds = value == QLatin1String("true");
+        else if (key == QLatin1String("theme-name"))
+            theme = gvariantString(value);
+    }
+    if (!sounds || !theme)
+        return std::nullopt;
+    return DesktopSoundSettings{*sounds, *theme};
 }
 
 } // namespace

@@ -23,8 +23,8 @@ struct DesktopSoundSettings {
 // them and all a program on Wayland can read. Without either, the defaults: sounds on,
 // the default theme.
 //
-// Read on the main thread, over the application's X connection; GSettings is read each
-// time it is asked (the sound asks once a run).
+// Read on the main thread, over the application's X connection; GSettings through its own
+// tool (gsettings, a second at most), each time it is asked: the sound asks once a run.
 DesktopSoundSettings desktopSoundSettings();
 
 // The name of the desktop's GTK theme as its X settings manager publishes it (Net/ThemeName);
