@@ -18,8 +18,8 @@ CommandButton::CommandButton(QWidget* container, const Frame& frame, const QStri
 
 bool CommandButton::event(QEvent* event)
 {
-    // The only shortcut a button holds is its access key. Qt would click ~100 ms
-    // later, at the end of an animation; the player expects the press at once.
+    // The only shortcut a button holds is its access key. Qt (6.4, 6.8) would click
+    // ~100 ms later, at the end of an animation; the player expects the press at once.
     if (event->type() == QEvent::Shortcut && !static_cast<QShortcutEvent*>(event)->isAmbiguous()) {
         if (isEnabled()) {
             setFocus(Qt::ShortcutFocusReason);

@@ -85,7 +85,7 @@ Form::Form(const FormDesign& design) : QWidget(nullptr, flagsFor(design.border))
     } else if (design.border == BorderStyle::FixedSingleNoControlBox) {
         setFixedSize(client);
     } else {
-        // Qt would let a window shrink to nothing, and take it off the screen with an
+        // Qt (6.4, 6.8) would let a window shrink to nothing, and take it off the screen with an
         // outer size of zero, which handlers may divide by.
         setMinimumSize(1, 1);
         resize(client);

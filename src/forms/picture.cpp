@@ -29,8 +29,8 @@ QPixmap cached(const QString& path)
     QPixmap pixmap;
     if (QPixmapCache::find(path, &pixmap))
         return pixmap;
-    // Decoded as its name says: left to guess, the reader loads every picture plugin Qt
-    // has to ask each, where a bitmap needs none and a JPEG only Qt's JPEG one.
+    // Decoded as its name says: left to guess, the reader (Qt 6.4, 6.8) loads every
+    // picture plugin Qt has to ask each, where a bitmap needs none and a JPEG only Qt's.
     QImageReader reader(path, QFileInfo(path).suffix().toLatin1());
     reader.setAutoDetectImageFormat(false);
     if (QImage image = reader.read(); !image.isNull()) {
