@@ -268,6 +268,62 @@ private slots:
         xsettingsd.terminate();
         xsettingsd.waitForFinished(5000);
     }
+
+    // GSettings' tool is given a second: one that answers late but inside it is heard, one
+    // that never answers is given up on, and ended, and the defaults stand.
+    void gsettingsToolIsGivenASecond_data()
+    {
+        QTest::addColumn<QByteArray>("delay"); // before the tool answers, in seconds
+        QTest::addColumn<QByteArray>("expected");
+        QTest::newRow("answers in a fifth of a second") << QByteArray("0.2") << QByteArray("sounds off, theme \"oxygen\"");
+        QTest::newRow("never answers") << QByteArray("60") << QByteArray("sounds on, theme \"\"");
+    }
+    void gsettingsToolIsGivenASecond()
+    {
+        QFETCH(QByteArray, delay);
+        QFETCH(QByteArray, expected);
+        const QString real = QStandardPaths::findExecutable(QStringLiteral("gsettings"));
+        QVERIFY2(!real.isEmpty(), "gsettings is missing (scripts/install-deps.sh installs it)");
+        QTemporaryDir home;
+        const QString schemas = home.filePath(QStringLiteral("share/glib-2.0/schemas"));
+        QVERIFY(QDir().mkpath(schemas));
+        QFile file(schemas + QStringLiteral("/org.gnome.desktop.sound.gschema.xml"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(schema("s", "'freedesktop'"));
+        file.close();
+        QCOMPARE(QProcess::execute(QStringLiteral("glib-compile-schemas"), {schemas}), 0);
+        QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("config/glib-2.0/settings"))));
+        QFile values(home.filePath(QStringLiteral("config/glib-2.0/settings/keyfile")));
+        QVERIFY(values.open(QIODevice::WriteOnly));
+        values.write("[org/gnome/desktop/sound]\nevent-sounds=false\ntheme-name='oxygen'\n");
+        values.close();
+        // The tool found first on the path says who it is, waits, then is the real one.
+        QVERIFY(QDir().mkpath(home.filePath(QStringLiteral("bin"))));
+        const QString pidFile = home.filePath(QStringLiteral("tool.pid"));
+        QFile tool(home.filePath(QStringLiteral("bin/gsettings")));
+        QVERIFY(tool.open(QIODevice::WriteOnly));
+        tool.write("#!/bin/sh\necho $$ >'" + pidFile.toLocal8Bit() + "'\nsleep " + delay + "\nexec '" +
+                   real.toLocal8Bit() + "' \"$@\"\n");
+        tool.close();
+        QVERIFY(tool.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", home.filePath(QStringLiteral("bin")).toLocal8Bit() + ':' + path);
+        qputenv("XDG_DATA_DIRS", home.filePath(QStringLiteral("share")).toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
+        qputenv("GSETTINGS_BACKEND", "keyfile");
+        qunsetenv("GSETTINGS_SCHEMA_DIR");
+        qunsetenv("AWAITED_THEME");
+        const testing::ChildResult child = testing::runChild("read-settings");
+        qputenv("PATH", path);
+        QCOMPARE(child.exitCode, 0);
+        QVERIFY(!child.crashed);
+        QCOMPARE(child.output.trimmed().split('\n').last(), expected);
+        // The tool the program gave up on went with it, not left waiting or unreaped.
+        QFile pid(pidFile);
+        QVERIFY(pid.open(QIODevice::ReadOnly));
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(QString::fromLatin1(pid.readAll().trimmed())));
+        QVERIFY2(!stat.exists(), "the tool is still there");
+    }
 };
 
 GARBIVOLTA_TEST_MAIN(TestDesktopSettings)
