@@ -48,19 +48,15 @@ void pasteInto(QLineEdit& box, QClipboard::Mode mode)
         box.insert(*text);
 }
 
-// What a drop would replace: its own selection when the box moves text within itself.
-qsizetype replacedByDrop(const QLineEdit& box, const QDropEvent& event)
-{
-    return event.source() == &box && event.dropAction() == Qt::MoveAction ? selectedLength(box) : 0;
-}
-
 // A copy of the data holding only the text a drop may bring, for QLineEdit's own
-// handling of the drop place, the drag cursor and moves within the box.
+// handling of the drop place and the drag cursor.
 std::unique_ptr<QMimeData> cleanData(const QLineEdit& box, const QDropEvent& event)
 {
     if (box.isReadOnly())
         return nullptr;
-    const auto text = textFrom(event.mimeData(), box.text().size(), replacedByDrop(box, event));
+    // A drop replaces nothing: a one-line box starts no drags of its own (QLineEdit's
+    // dragEnabled is off), so it never moves its own selection.
+    const auto text = textFrom(event.mimeData(), box.text().size(), 0);
     if (!text)
         return nullptr;
     auto data = std::make_unique<QMimeData>();
