@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 #include <signal.h>
@@ -83,6 +84,7 @@ public:
         daemon_.waitForFinished(5000);
     }
     void stop() { ::kill(pid_t(daemon_.processId()), SIGSTOP); }
+    void resume() { ::kill(pid_t(daemon_.processId()), SIGCONT); }
     const QByteArray& address() const { return address_; }
 
 private:
@@ -110,6 +112,7 @@ class TestStartup : public QObject {
     testing::SilentSocket deadCompositor_{runtime_.filePath(QStringLiteral("wayland-dead")), false};
     BusDaemon working_;
     BusDaemon stopped_;
+    BusDaemon late_; // stopped at each start, and let go half a second later
 
     QString systemPlatforms() const
     {
@@ -201,6 +204,7 @@ private slots:
         QVERIFY(deadCompositor_.ok());
         QVERIFY(!working_.address().isEmpty());
         QVERIFY(!stopped_.address().isEmpty());
+        QVERIFY(!late_.address().isEmpty());
         stopped_.stop();
         for (const char* plugin : {"libqxcb.so", "libqoffscreen.so"})
             QVERIFY(QFile::copy(systemPlatforms() + u'/' + QLatin1String(plugin),
@@ -300,6 +304,8 @@ private slots:
                    "): the game goes on without it, and no screen reader can follow it\n";
         };
         QTest::newRow("buses that answer") << working_.address() << QByteArray() << QByteArray();
+        // Late, but inside the second and a half: the screen reader loses nothing.
+        QTest::newRow("session bus answering after half a second") << late_.address() << QByteArray() << QByteArray();
         QTest::newRow("session bus hung") << hung_.address() << QByteArray() << silent("session", hung_.address());
         QTest::newRow("accessibility bus hung")
             << working_.address() << hung_.address() << silent("accessibility", hung_.address());
@@ -314,6 +320,10 @@ private slots:
         QStringList changes{QStringLiteral("DBUS_SESSION_BUS_ADDRESS=") + QString::fromLocal8Bit(session)};
         if (!accessibility.isEmpty())
             changes << QStringLiteral("AT_SPI_BUS_ADDRESS=") + QString::fromLocal8Bit(accessibility);
+        if (session == late_.address()) {
+            late_.stop();
+            QTimer::singleShot(500, [this] { late_.resume(); });
+        }
         start(environment(changes), false, true, 0, printed);
     }
 
