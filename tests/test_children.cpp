@@ -5,15 +5,21 @@
 // in its process group goes with it however it ended.
 #include "support/testing.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -21,17 +27,67 @@ extern char** environ;
 namespace {
 
 // Starts a process in this child's process group that would outlive it, and says which.
+// It alone holds the write end of the FIFO the test names (GRANDCHILD_FIFO), whose reader
+// sees the end of it when the grandchild has gone, however the kernel then reaps it and
+// hands its process id on: a process id read from /proc once it has gone said so now and
+// then, under load, after it had said otherwise.
 void leaveAGrandchild()
 {
     char program[] = "sleep";
     char seconds[] = "300";
     char* arguments[] = {program, seconds, nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (const char* fifo = std::getenv("GRANDCHILD_FIFO"))
+        posix_spawn_file_actions_addopen(&actions, 3, fifo, O_WRONLY, 0);
     pid_t pid = 0;
-    if (posix_spawnp(&pid, program, nullptr, nullptr, arguments, environ) != 0)
+    const int spawned = posix_spawnp(&pid, program, &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
         std::_Exit(3);
     std::printf("grandchild: %d\n", static_cast<int>(pid));
     std::fflush(stdout);
 }
+
+// The reading end of a FIFO that a grandchild holds open for as long as it lives.
+class GrandchildLife {
+public:
+    GrandchildLife() : path_(dir_.filePath(QStringLiteral("grandchild")))
+    {
+        if (::mkfifo(QFile::encodeName(path_).constData(), 0600) == 0)
+            fd_ = ::open(QFile::encodeName(path_).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        qputenv("GRANDCHILD_FIFO", QFile::encodeName(path_));
+    }
+    ~GrandchildLife()
+    {
+        qunsetenv("GRANDCHILD_FIFO");
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    bool ok() const { return fd_ >= 0; }
+    // Whether the grandchild is gone within the bound: the FIFO's last writer has closed it.
+    bool endsWithin(int ms) const
+    {
+        QElapsedTimer since;
+        since.start();
+        for (;;) {
+            const int left = ms - int(since.elapsed());
+            if (left <= 0)
+                return false;
+            pollfd readable{fd_, POLLIN, 0};
+            if (::poll(&readable, 1, left) < 0 && errno != EINTR)
+                return false;
+            char byte;
+            if ((readable.revents & POLLHUP) && ::read(fd_, &byte, 1) == 0)
+                return true;
+        }
+    }
+
+private:
+    QTemporaryDir dir_;
+    QString path_;
+    int fd_ = -1;
+};
 
 // The main thread stopped, event loop and all, as in a deadlock.
 [[noreturn]] void hang()
@@ -116,6 +172,8 @@ private slots:
         QFETCH(int, stepBoundMs);
         QFETCH(bool, givenUp);
         QFETCH(QByteArray, said);
+        const GrandchildLife life;
+        QVERIFY(life.ok());
         const testing::ChildResult child = testing::runChild(scenario.constData(), timeoutMs, stepBoundMs);
         const QByteArray& out = child.output;
         QCOMPARE(child.crashed, givenUp);
@@ -123,7 +181,7 @@ private slots:
 
         const QByteArray grandchild = pathAfter(out, "grandchild").toLatin1();
         QVERIFY2(!grandchild.isEmpty(), out.constData());
-        QTRY_VERIFY2_WITH_TIMEOUT(!running(grandchild), ("the grandchild outlived the child\n" + out).constData(), 5000);
+        QVERIFY2(life.endsWithin(5000), ("the grandchild outlived the child\n" + out).constData());
 
         if (!givenUp)
             return;
@@ -144,8 +202,10 @@ private slots:
     // done with it, what it started goes with it.
     void aWatchedChildIsReadAsItRunsAndGoesWithItsGroup()
     {
-        QByteArray grandchild;
+        const GrandchildLife life;
+        QVERIFY(life.ok());
         {
+            QByteArray grandchild;
             testing::Child child("say-and-hang");
             QVERIFY(child.started());
             QVERIFY(child.msToOutput("ready", 20000) >= 0);
@@ -158,7 +218,7 @@ private slots:
             QVERIFY(child.running());
             QVERIFY(running(grandchild));
         }
-        QTRY_VERIFY2_WITH_TIMEOUT(!running(grandchild), "the grandchild outlived the child", 5000);
+        QVERIFY2(life.endsWithin(5000), "the grandchild outlived the child");
     }
 };
 
