@@ -55,6 +55,25 @@ public:
     forms::PictureBox* face;
 };
 
+// A text box of a class the theme gives a palette of its own, as Qt 6.8's GTK theme does
+// QLineEdit, and a window holding one that writes in the question's red.
+class ThemedBox : public forms::TextBox {
+    Q_OBJECT
+public:
+    using forms::TextBox::TextBox;
+};
+
+class BoxWindow : public forms::Form {
+public:
+    BoxWindow() : forms::Form(testing::plainDesign)
+    {
+        box = new ThemedBox(this, {0, 0, 3000, 285});
+        box->ForeColor(forms::colours::red);
+    }
+
+    ThemedBox* box;
+};
+
 QColor ground(const QWidget& w)
 {
     return w.palette().color(qobject_cast<const QLineEdit*>(&w) || qobject_cast<const QTextEdit*>(&w)
@@ -153,6 +172,41 @@ private slots:
         QCOMPARE(ink(*probe.title), forms::colours::yellow.rgb());
         QCOMPARE(ground(*probe.title), forms::colours::lightGrey.rgb());
         QCOMPARE(ground(*probe.credit), forms::colours::lightGrey.rgb());
+    }
+
+    // The shade is taken on the ground the box draws, which is its class's where the theme
+    // has one (GNOME's Adwaita under Qt 6.8: #f6f5f4 for a QLineEdit on #faf9f8), both when the
+    // window is made in that theme and when the theme changes under it.
+    void aTextBoxReadsOnItsClasssGround_data()
+    {
+        QTest::addColumn<bool>("changesUnderIt");
+        QTest::newRow("made in the theme") << false;
+        QTest::newRow("the theme changes under it") << true;
+    }
+    void aTextBoxReadsOnItsClasssGround()
+    {
+        QFETCH(bool, changesUnderIt);
+        forms::unloadAllWindows();
+        QPalette desktop = QApplication::style()->standardPalette();
+        for (QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+            desktop.setColor(role, QColor(0xfa, 0xf9, 0xf8));
+        for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText})
+            desktop.setColor(role, Qt::black);
+        QPalette entry = desktop;
+        entry.setColor(QPalette::Base, QColor(0xf6, 0xf5, 0xf4));
+        QApplication::setPalette(desktop);
+        QApplication::setPalette(changesUnderIt ? desktop : entry, ThemedBox::staticMetaObject.className());
+        auto& window = forms::instance<BoxWindow>();
+        window.Show();
+        testing::settle();
+        if (changesUnderIt) {
+            QApplication::setPalette(entry, ThemedBox::staticMetaObject.className());
+            testing::settle();
+        }
+        QCOMPARE(ground(*window.box), entry.color(QPalette::Base));
+        QVERIFY2(forms::scheme::contrast(ink(*window.box), ground(*window.box)) >= 4.5,
+                 qPrintable(ink(*window.box).name() + QStringLiteral(" on ") + ground(*window.box).name()));
+        forms::unloadAllWindows();
     }
 
     // A high-contrast theme, which Qt hands on as its plain light palette, is not drawn as

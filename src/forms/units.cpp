@@ -59,7 +59,7 @@ public:
         QWidget& w = widget_;
         // A text box writes on its Base and in its Text whatever its roles say.
         const bool box = qobject_cast<QLineEdit*>(&w) || qobject_cast<QAbstractScrollArea*>(&w);
-        const QPalette::ColorRole groundRole = box ? QPalette::Base : w.backgroundRole();
+        const auto groundRole = [&] { return box ? QPalette::Base : w.backgroundRole(); };
         const QPalette::ColorRole inkRole = box ? QPalette::Text : w.foregroundRole();
         // A window lays the system colours over the desktop's; a control has its container's.
         QPalette own = w.isWindow() || !w.parentWidget() ? scheme::systemColours() : QPalette();
@@ -73,14 +73,19 @@ public:
             if (back->isSystem() && !box)
                 w.setBackgroundRole(back->systemRole());
             else
-                own.setColor(groundRole, colourOf(*back));
+                own.setColor(groundRole(), colourOf(*back));
         }
-        const QColor ground = back ? colourOf(*back) : w.palette().color(groundRole);
+        // The ground is read as the control will draw it, once its palette is resolved: a
+        // theme may give a class its own (Qt 6.8's GTK theme: a QLineEdit's Base is darker
+        // than the desktop's), which a control takes only then, not at its construction nor
+        // before it handles the theme's change.
+        w.setPalette(own);
         if (fore) {
+            const QColor ground = w.palette().color(groundRole());
             const bool designs = back && !back->isSystem() && !fore->isSystem();
             own.setColor(inkRole, designs ? fore->rgb() : scheme::readable(colourOf(*fore), ground, scheme::bars().text));
+            w.setPalette(own);
         }
-        w.setPalette(own);
     }
 
 private:
