@@ -74,7 +74,12 @@ EOF
 export ORCA_LOG=$scratch/orca.log
 orca --debug-file="$ORCA_LOG" >"$scratch/orca.out" 2>&1 &
 pids+=($!)
-await "Orca to listen" grep -q "ORCA: Starting ATSPI registry" "$ORCA_LOG"
+# Orca listens once the registry sends it what a game's moments raise: the window that
+# comes to the front, the focus, a name changed, an object shown. Its connection is found
+# by its process, whatever Orca's version logs on the way.
+/usr/bin/python3 "$here/atspi/registry.py" 20 "$!" window:activate object:state-changed:focused \
+    object:property-change:accessible-name object:state-changed:showing ||
+    { echo "run-with-orca: timed out waiting for Orca to listen" >&2; exit 1; }
 
 status=0
 "$@" || status=$?

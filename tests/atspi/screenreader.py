@@ -64,8 +64,10 @@ def showing(node):
 
 
 def find(root, role, name):
+    """The object of the role (pyatspi.ROLE_PUSH_BUTTON, ...) and name: the role as the
+    bus gives it, whatever this release of the desktop calls it in words."""
     for node in walk(root):
-        if node.getRoleName() == role and node.name == name:
+        if node.getRole() == role and node.name == name:
             return node
     return None
 

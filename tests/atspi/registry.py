@@ -1,0 +1,81 @@
+# SPDX-FileCopyrightText: 2027 GARBIVOLTA developers
+# SPDX-License-Identifier: GPL-2.0-or-later
+"""Waits for the accessibility bus's registry to say that it is ready, as every version
+of it says so: on the bus, not in anyone's log.
+  registry.py SECONDS                       the registry answers
+  registry.py SECONDS PID EVENT...          process PID listens to each event named
+An event is named as a screen reader registers it (window:activate,
+object:state-changed:focused); the registry lists it in its own spelling
+(Window:Activate:, Object:StateChanged:Focused), which is read back to that form.
+Exits 0 once it holds, 1 with what is missing when the seconds are over."""
+
+import re
+import sys
+import time
+
+from gi.repository import Gio, GLib
+
+
+def call(bus, name, path, interface, method, args=None):
+    return bus.call_sync(name, path, interface, method, args, None, Gio.DBusCallFlags.NONE, 2000, None).unpack()
+
+
+def accessibility_bus():
+    session = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+    address = call(session, "org.a11y.Bus", "/org/a11y/bus", "org.a11y.Bus", "GetAddress")[0]
+    return Gio.DBusConnection.new_for_address_sync(
+        address, Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION,
+        None, None)
+
+
+def event_name(registered):
+    """Window:Activate: -> window:activate; Object:StateChanged:Focused -> object:state-changed:focused."""
+    words = [re.sub(r"(?<=[a-z])(?=[A-Z])", "-", part).lower() for part in registered.split(":")]
+    while words and not words[-1]:
+        words.pop()
+    return ":".join(words)
+
+
+def listened(bus, pid):
+    """The events the registry sends to the connections of the process."""
+    events = set()
+    owners = {}
+    for connection, registered in call(bus, "org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
+                                       "org.a11y.atspi.Registry", "GetRegisteredEvents")[0]:
+        if connection not in owners:
+            try:
+                owners[connection] = call(bus, "org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                          "org.freedesktop.DBus", "GetConnectionUnixProcessID",
+                                          GLib.Variant("(s)", (connection,)))[0]
+            except GLib.Error:  # gone since the registry answered
+                owners[connection] = None
+        if owners[connection] == pid:
+            events.add(event_name(registered))
+    return events
+
+
+def main():
+    if len(sys.argv) < 2 or len(sys.argv) == 3:
+        sys.exit("usage: registry.py SECONDS [PID EVENT...]")
+    deadline = time.monotonic() + float(sys.argv[1])
+    pid = int(sys.argv[2]) if len(sys.argv) > 2 else None
+    wanted = set(sys.argv[3:])
+    missing = "an answer"
+    bus = None
+    while time.monotonic() < deadline:
+        try:
+            bus = bus or accessibility_bus()
+            events = listened(bus, pid) if pid is not None else set()
+            missing = ", ".join(sorted(wanted - events)) if pid is not None else ""
+            if not missing:
+                return 0
+        except GLib.Error as error:  # the bus or the registry not up yet
+            missing = "an answer (%s)" % error.message
+            bus = None if bus is not None and bus.is_closed() else bus
+        time.sleep(0.05)
+    sys.stderr.write("registry.py: still waiting for %s\n" % (missing if pid is None else
+                                                          "process %d to listen to %s" % (pid, missing)))
+    return 1
+
+
+sys.exit(main())
