@@ -121,7 +121,7 @@ def scenario(game, speech):
         ("the game window", key("alt+a"), [GAME]),
         # Heard as a push button, in the words this desktop has for one.
         ("Tab to the throw button", key("Tab"),
-         lambda: ["Llançar el dau " + found[throw].getLocalizedRoleName()]),
+         lambda: ["Llançar el dau " + found[throw].getRoleName()]),
         ("throw to a question square", key("Return", throw), roll(6, 6)),
         ("first question", key("alt+n"), new_question),
         ("wrong verdict", typed("cap idea"), verdict),
@@ -152,6 +152,7 @@ def scenario(game, speech):
     sr.window(app, VICTORY)
     sr.key("alt+F4")
     sr.finish(game)
+    sr.check_quiet(game)
 
 
 # Orca's log from here on: the cover is read as soon as the game is up.
