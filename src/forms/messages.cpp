@@ -25,6 +25,10 @@ void installMessageHandler()
         if (qstrcmp(context.category, "qt.accessibility.atspi") == 0 &&
             message.startsWith(QLatin1String("Subscription string not handled")))
             return;
+        // Qt 6.4 notes each key press a screen reader took more than its moment to let
+        // through, and hands the key to the game all the same.
+        if (message.startsWith(QLatin1String("QSpiApplication::keyEventError")))
+            return;
         // One line each, whatever the message holds.
         std::fprintf(stderr, "garbivolta: %s\n", printable(message.simplified().toLocal8Bit()).constData());
     });
