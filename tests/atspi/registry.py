@@ -7,7 +7,8 @@ of it says so: on the bus, not in anyone's log.
 An event is named as a screen reader registers it (window:activate,
 object:state-changed:focused); the registry lists it in its own spelling
 (Window:Activate:, Object:StateChanged:Focused), which is read back to that form.
-Exits 0 once it holds, 1 with what is missing when the seconds are over."""
+Exits 0 once it holds, 1 with what is missing when the seconds are over or the
+process has ended."""
 
 import re
 import sys
@@ -54,6 +55,14 @@ def listened(bus, pid):
     return events
 
 
+def alive(pid):
+    try:
+        with open("/proc/%d/stat" % pid) as stat:
+            return stat.read().rsplit(")", 1)[1].split()[0] != "Z"
+    except OSError:
+        return False
+
+
 def main():
     if len(sys.argv) < 2 or len(sys.argv) == 3:
         sys.exit("usage: registry.py SECONDS [PID EVENT...]")
@@ -63,6 +72,9 @@ def main():
     missing = "an answer"
     bus = None
     while time.monotonic() < deadline:
+        if pid is not None and not alive(pid):
+            sys.stderr.write("registry.py: process %d ended before it listened\n" % pid)
+            return 1
         try:
             bus = bus or accessibility_bus()
             events = listened(bus, pid) if pid is not None else set()
