@@ -25,9 +25,11 @@ void installMessageHandler()
         if (qstrcmp(context.category, "qt.accessibility.atspi") == 0 &&
             message.startsWith(QLatin1String("Subscription string not handled")))
             return;
-        // Qt 6.4 notes each key press a screen reader took more than its moment to let
-        // through, and hands the key to the game all the same.
-        if (message.startsWith(QLatin1String("QSpiApplication::keyEventError")))
+        // Qt notes each key press a screen reader took more than its moment to let through
+        // (Qt 6.4 beside Orca 43, on busy processors), and the answer that comes after it;
+        // the key has gone to the game all the same.
+        if (message.startsWith(QLatin1String("QSpiApplication::keyEventError")) ||
+            message.startsWith(QLatin1String("QSpiApplication::notifyKeyboardListenerCallback with no queued key")))
             return;
         // One line each, whatever the message holds.
         std::fprintf(stderr, "garbivolta: %s\n", printable(message.simplified().toLocal8Bit()).constData());
