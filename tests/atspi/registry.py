@@ -3,7 +3,8 @@
 """Waits for the accessibility bus's registry to say that it is ready, as every version
 of it says so: on the bus, not in anyone's log.
   registry.py SECONDS                       the registry answers
-  registry.py SECONDS PID EVENT...          process PID listens to each event named
+  registry.py SECONDS PID EVENT...          process PID listens to each event named, and
+                                            its connection takes them off the bus
 An event is named as a screen reader registers it (window:activate,
 object:state-changed:focused); the registry lists it in its own spelling
 (Window:Activate:, Object:StateChanged:Focused), which is read back to that form.
@@ -37,9 +38,9 @@ def event_name(registered):
     return ":".join(words)
 
 
-def listened(bus, pid):
-    """The events the registry sends to the connections of the process."""
-    events = set()
+def listening(bus, pid):
+    """The process's connections the registry sends events to, each with those events."""
+    connections = {}
     owners = {}
     for connection, registered in call(bus, "org.a11y.atspi.Registry", "/org/a11y/atspi/registry",
                                        "org.a11y.atspi.Registry", "GetRegisteredEvents")[0]:
@@ -51,8 +52,19 @@ def listened(bus, pid):
             except GLib.Error:  # gone since the registry answered
                 owners[connection] = None
         if owners[connection] == pid:
-            events.add(event_name(registered))
-    return events
+            connections.setdefault(connection, set()).add(event_name(registered))
+    return connections
+
+
+def answers(bus, connection):
+    """Whether the connection takes messages off the bus: a listener answers a ping only
+    from its event loop, so one that has registered but is not yet running stays silent."""
+    try:
+        bus.call_sync(connection, "/", "org.freedesktop.DBus.Peer", "Ping", None, None,
+                      Gio.DBusCallFlags.NONE, 500, None)
+        return True
+    except GLib.Error:
+        return False
 
 
 def alive(pid):
@@ -77,16 +89,21 @@ def main():
             return 1
         try:
             bus = bus or accessibility_bus()
-            events = listened(bus, pid) if pid is not None else set()
-            missing = ", ".join(sorted(wanted - events)) if pid is not None else ""
-            if not missing:
+            connections = listening(bus, pid)
+            if pid is None:
                 return 0
+            events = set().union(*connections.values())
+            missing = "process %d to listen to %s" % (pid, ", ".join(sorted(wanted - events)))
+            for connection, its in connections.items():
+                if wanted <= its:
+                    if answers(bus, connection):
+                        return 0
+                    missing = "process %d to take the events from the bus (%s)" % (pid, connection)
         except GLib.Error as error:  # the bus or the registry not up yet
             missing = "an answer (%s)" % error.message
             bus = None if bus is not None and bus.is_closed() else bus
         time.sleep(0.05)
-    sys.stderr.write("registry.py: still waiting for %s\n" % (missing if pid is None else
-                                                          "process %d to listen to %s" % (pid, missing)))
+    sys.stderr.write("registry.py: still waiting for %s\n" % missing)
     return 1
 
 
