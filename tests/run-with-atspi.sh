@@ -15,5 +15,8 @@ fi
 shift
 # The desktop's end takes the launcher and its bus with everything else.
 "$launcher" --launch-immediately >/dev/null 2>&1 &
+# A program that comes before the bus would find no screen reader's desktop at all.
+/usr/bin/python3 "$here/atspi/registry.py" 20 ||
+    { echo "run-with-atspi: timed out waiting for the accessibility registry" >&2; exit 1; }
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 exec "$@"

@@ -4,8 +4,8 @@
 # Runs a command beside a real screen reader: the desktop of run-with-atspi.sh, a sound
 # server with a null sink (speech-dispatcher, and Orca with it, blocks without a sink),
 # speech-dispatcher and Orca, each with a home of its own. The command finds Orca's debug
-# log, one "SPEECH OUTPUT" line for each thing said, in $ORCA_LOG. Only one Orca may run
-# for a user at a time; it is never started with --replace, which ends every Orca of the user.
+# log, one "SPEECH OUTPUT" line for each thing said, in $ORCA_LOG. Orca is never started
+# with --replace, which ends every Orca of the user.
 # When the command fails and ORCA_LOG_KEEP names a file, the log is kept there.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -72,9 +72,33 @@ import orca.debug
 orca.debug.debugFile.reconfigure(line_buffering=True)
 EOF
 export ORCA_LOG=$scratch/orca.log
-orca --debug-file="$ORCA_LOG" >"$scratch/orca.out" 2>&1 &
+# Orca will not start beside another "running for this session", and looks for one with
+# pgrep among every process of the user named orca: another desktop's too (another suite's,
+# another checkout's, a chroot's). It is given a pgrep that keeps to this desktop's
+# processes, and is started through its interpreter, so that it bears the interpreter's
+# name and no other desktop's Orca takes it for its own session's.
+mkdir "$scratch/bin"
+cat >"$scratch/bin/pgrep" <<EOF
+#!/bin/sh
+$(command -v pgrep) "\$@" | while read -r pid; do
+    grep -qzxF "GARBIVOLTA_TEST_DESKTOP=\$GARBIVOLTA_TEST_DESKTOP" "/proc/\$pid/environ" 2>/dev/null && echo "\$pid"
+done
+exit 0
+EOF
+chmod +x "$scratch/bin/pgrep"
+orca=$(command -v orca)
+read -r shebang <"$orca"
+interpreter=${shebang#\#!}
+[ "$interpreter" != "$shebang" ] || interpreter=""
+PATH=$scratch/bin:$PATH $interpreter "$orca" --debug-file="$ORCA_LOG" >"$scratch/orca.out" 2>&1 &
 pids+=($!)
-await "Orca to listen" grep -q "ORCA: Starting ATSPI registry" "$ORCA_LOG"
+# Orca listens once the registry sends it what a game's moments raise: the window that
+# comes to the front, the focus, a name changed, an object shown. Its connection is found
+# by its process, whatever Orca's version logs on the way.
+/usr/bin/python3 "$here/atspi/registry.py" 20 "$!" window:activate object:state-changed:focused \
+    object:property-change:accessible-name object:state-changed:showing ||
+    { echo "run-with-orca: Orca did not come to listen; its last words:" >&2
+      tail -n 15 "$scratch/orca.out" "$ORCA_LOG" >&2; exit 1; }
 
 status=0
 "$@" || status=$?

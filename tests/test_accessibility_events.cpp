@@ -149,6 +149,13 @@ private slots:
                     QTest::keyClick(quiz.txtResposta, Qt::Key_Return);
                 };
             };
+            // Qt 6.8 sends a description's words with its change: at the box the keyboard
+            // stays at, a new description is itself what is said.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+            const auto changed = [](const QString&) { return QStringList(); };
+#else
+            const auto changed = [](const QString& said) { return QStringList{said}; };
+#endif
             struct Step {
                 const char* what;
                 std::function<void()> act;
@@ -156,10 +163,10 @@ private slots:
             };
             const std::vector<Step> steps = {
                 {"the first question: the keyboard comes to the answer box", draw(1), {}},
-                {"a wrong answer", answer(u"12"_qs), {verdict1}},
+                {"a wrong answer", answer(u"12"_qs), changed(verdict1)},
                 {"the same verdict again", key(Qt::Key_Return), {verdict1}},
-                {"a question drawn from the answer box", draw(9), {quiz.preguntes(9)}},
-                {"a wrong answer to it", answer(u"dimarts"_qs), {verdict9}},
+                {"a question drawn from the answer box", draw(9), changed(quiz.preguntes(9))},
+                {"a wrong answer to it", answer(u"dimarts"_qs), changed(verdict9)},
                 {"the keyboard to the verdict box", key(Qt::Key_Tab), {}},
                 {"a question drawn from there: the keyboard comes to the answer box", draw(1), {}},
             };

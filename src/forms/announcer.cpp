@@ -12,8 +12,9 @@ namespace forms {
 
 namespace {
 
-// An object of no size that only a screen reader meets. Showing it is what makes a
-// screen reader speak it, at once and whatever has the focus.
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+// Qt 6.4 has no announcement of its own. An object of no size that only a screen reader
+// meets: showing it is what makes a screen reader speak it, at once and whatever has the focus.
 class Announcement : public QWidget {
 public:
     explicit Announcement(QWidget* window) : QWidget(window)
@@ -45,6 +46,7 @@ QAccessibleInterface* factory(const QString& /*className*/, QObject* object)
         return new AnnouncementAccessible(announcement);
     return nullptr;
 }
+#endif
 
 // The window a screen reader is in: the modal one, else the active one, else any on screen.
 Form* windowInFront()
@@ -65,6 +67,13 @@ void tell(const QString& text)
     Form* window = windowInFront();
     if (!window)
         return;
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Qt 6.8: the words travel with the event, so a screen reader says what it is given,
+    // the same words again too, and not a name it read of an object earlier.
+    QAccessibleAnnouncementEvent event(window, text);
+    event.setPoliteness(QAccessible::AnnouncementPoliteness::Assertive);
+    QAccessible::updateAccessibility(&event);
+#else
     Announcement* announcement = nullptr;
     for (QObject* child : window->children())
         if (auto* found = dynamic_cast<Announcement*>(child))
@@ -74,6 +83,7 @@ void tell(const QString& text)
     announcement->hide();
     announcement->text = text;
     announcement->show();
+#endif
 }
 
 QPointer<QWidget> lastSeenFocus;
@@ -82,7 +92,9 @@ QPointer<QWidget> lastSeenFocus;
 
 void installAnnouncements()
 {
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     QAccessible::installFactory(factory);
+#endif
     lastSeenFocus = QApplication::focusWidget();
     // Told once the handlers have returned: focus that leaves and comes back within them
     // is never seen to move.

@@ -7,6 +7,7 @@
 #include "desktop/windowsystem.h"
 #include "forms/timer.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
@@ -29,6 +30,9 @@ std::vector<Form*>& liveWindows()
     static std::vector<Form*> windows;
     return windows;
 }
+
+// The window unloaded last while a screen reader follows the program (see Unload).
+QPointer<Form> keptForScreenReader;
 
 // Asking the application to quit outside its own loop would make every later loop
 // return at once, so only the start-up run may end it.
@@ -160,7 +164,18 @@ void Form::Unload()
         modalLoop_ = nullptr;
     }
     // The caller may be one of this window's own handlers: destroy it once that returns.
-    deleteLater();
+    // A screen reader hears of the window's going after the fact and asks the program
+    // about the window and its controls then: destroyed at once, they are objects it can
+    // no longer find, and asked after again and again (Orca 48, over a thousand times).
+    // So while one listens the window stays, hidden and out of the program's reach, until
+    // the next one is unloaded or the program ends.
+    if (keptForScreenReader)
+        keptForScreenReader->deleteLater();
+    keptForScreenReader = nullptr;
+    if (QAccessible::isActive() && !windows.empty())
+        keptForScreenReader = this;
+    else
+        deleteLater();
     if (windows.empty() && mainLoopRunning)
         QCoreApplication::exit(0);
 }

@@ -125,14 +125,23 @@ void TextBox::describe()
             shown << text;
     }
     const QString description = shown.join(QLatin1Char(' '));
+    const bool unchanged = description == accessibleDescription();
     // The same verdict written again is news too: the player pressed Enter once more.
-    if (description == accessibleDescription() && !rewritten_.empty() && !description.isEmpty())
+    if (unchanged && !rewritten_.empty() && !description.isEmpty())
         AnnounceDescription();
     AccessibleDescription(description);
-    // A screen reader reads the box again when the focus comes to it, description and all,
-    // but tells no change of the description of the box it stays at: there only what was
-    // written is news, and it is said for itself.
-    if (keptFocus_ && hasFocus() && isVisible()) {
+    // A screen reader reads the box again when the focus comes to it, description and all.
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    // Qt 6.8 sends a description's new words with its change, and a screen reader says
+    // them for the box it stays at: there a new description is the news, told once, and
+    // only the same one written again is said for itself.
+    const bool toldByTheChange = !unchanged;
+#else
+    // Qt 6.4 sends a description's change without its words, which no screen reader can
+    // say: at the box the keyboard stays at, what was written is said for itself.
+    const bool toldByTheChange = false;
+#endif
+    if (keptFocus_ && hasFocus() && isVisible() && !toldByTheChange) {
         QStringList news;
         for (const QPointer<QWidget>& box : rewritten_)
             if (box && !box->isHidden() && !shownText(box).isEmpty())

@@ -46,14 +46,14 @@ def answer(app):
     wait_active(QUIZ)
     sr.key("alt+n")
     question = sr.wait_for("a question", lambda: (lambda n: n if n and sr.showing(n) and sr.text_of(n) else None)(
-        sr.find(quiz, "text", "Pregunta")))
-    box = sr.find(quiz, "text", "Resposta")
+        sr.find(quiz, sr.pyatspi.ROLE_TEXT, "Pregunta")))
+    box = sr.find(quiz, sr.pyatspi.ROLE_TEXT, "Resposta")
     sr.wait_for("the keyboard in the answer box", lambda: focused(box))
     print("question:", sr.text_of(question), flush=True)
     sr.wait_for("the answer box to tell the question", lambda: box.description == sr.text_of(question), timeout=5)
     sr.type_text("cap idea")
     sr.key("Return")
-    verdict_box = sr.find(quiz, "text", "Avaluació de la resposta")
+    verdict_box = sr.find(quiz, sr.pyatspi.ROLE_TEXT, "Avaluació de la resposta")
     verdict = sr.wait_for("the verdict", lambda: sr.showing(verdict_box) and sr.text_of(verdict_box).startswith(VERDICT)
                           and sr.text_of(verdict_box))
     expected = verdict[len(VERDICT):]
@@ -73,8 +73,8 @@ def scenario(game):
     sr.key("alt+a")
     board = sr.window(app, GAME)
     wait_active(GAME)
-    throw = sr.find(board, "push button", "Llançar el dau")
-    token = sr.find(board, "image", "Fitxa a la sortida")
+    throw = sr.find(board, sr.pyatspi.ROLE_PUSH_BUTTON, "Llançar el dau")
+    token = sr.find(board, sr.pyatspi.ROLE_IMAGE, "Fitxa a la sortida")
     sr.check(throw is not None and token is not None, "the board is read")
     sr.key("Tab")
     sr.wait_for("one Tab to bring the keyboard to the throw button", lambda: focused(throw))
@@ -107,7 +107,7 @@ def scenario(game):
         elif title == VICTORY:
             sr.check(token.name == "Fitxa a la casella 32", "the token reached the last square")
             victory = sr.window(app, VICTORY)
-            sr.check(sr.find(victory, "panel", "Pancarta") is not None, "the banner is read")
+            sr.check(sr.find(victory, sr.pyatspi.ROLE_PANEL, "Pancarta") is not None, "the banner is read")
             sr.key("alt+F4")
             break
         else:

@@ -119,7 +119,9 @@ def scenario(game, speech):
          [COVER, "Un projecte de l'escola d'Orvalleda", "Fet per l'alumnat de sisè de primària", "D'acord",
           "Tanca la portada i comença el joc"]),
         ("the game window", key("alt+a"), [GAME]),
-        ("Tab to the throw button", key("Tab"), ["Llançar el dau"]),
+        # Heard as a push button, in the words this desktop has for one.
+        ("Tab to the throw button", key("Tab"),
+         lambda: ["Llançar el dau " + found[throw].getRoleName()]),
         ("throw to a question square", key("Return", throw), roll(6, 6)),
         ("first question", key("alt+n"), new_question),
         ("wrong verdict", typed("cap idea"), verdict),
@@ -138,17 +140,19 @@ def scenario(game, speech):
         hear(speech, moment, action, words)
         # What the next moments press and read is there once this one has been heard.
         if moment == "the game window":
-            found[throw] = sr.find(sr.window(app, GAME), "push button", "Llançar el dau")
+            found[throw] = sr.find(sr.window(app, GAME), sr.pyatspi.ROLE_PUSH_BUTTON, "Llançar el dau")
         elif moment == "throw to a question square":
             quiz = sr.window(app, QUIZ)
-            found.update(question=sr.find(quiz, "text", "Pregunta"), answer=sr.find(quiz, "text", "Resposta"),
-                         verdict=sr.find(quiz, "text", "Avaluació de la resposta"), asked=[])
+            text = sr.pyatspi.ROLE_TEXT
+            found.update(question=sr.find(quiz, text, "Pregunta"), answer=sr.find(quiz, text, "Resposta"),
+                         verdict=sr.find(quiz, text, "Avaluació de la resposta"), asked=[])
         elif moment == "right answer":
             sr.wait_for("the quiz to close", lambda: sr.active_window_title() == GAME)
     sr.check(len(set(found["asked"])) == 2, "the later question is another one")
     sr.window(app, VICTORY)
     sr.key("alt+F4")
     sr.finish(game)
+    sr.check_quiet(game)
 
 
 # Orca's log from here on: the cover is read as soon as the game is up.

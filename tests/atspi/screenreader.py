@@ -4,8 +4,10 @@
 from outside, and driven with real key presses through the X server (xdotool)."""
 
 import os
+import re
 import subprocess
 import sys
+import tempfile
 import time
 
 import pyatspi
@@ -24,7 +26,25 @@ def check(condition, what):
 
 def start_game(binary, args=()):
     env = dict(os.environ, QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-    return subprocess.Popen([binary, *args], env=env)
+    # What the game writes on its terminal is kept, for terminal() and for the test's log.
+    output = tempfile.TemporaryFile(mode="w+", encoding="utf-8", errors="replace")
+    game = subprocess.Popen([binary, *args], env=env, stderr=output)
+    game.output = output
+    return game
+
+
+def terminal(game):
+    """The lines the game has written on its terminal so far."""
+    game.output.seek(0)
+    return game.output.read().splitlines()
+
+
+def check_quiet(game):
+    """A screen reader that follows the game leaves nothing on its terminal: no object
+    asked after that the game has destroyed, no warning of Qt's bridge."""
+    lines = terminal(game)
+    kinds = sorted(set(re.sub(r'"[^"]*"', '"..."', line) for line in lines))
+    check(not lines, "the game wrote nothing on its terminal (%d lines: %r)" % (len(lines), kinds[:5]))
 
 
 def wait_for(what, probe, timeout=20.0):
@@ -64,8 +84,10 @@ def showing(node):
 
 
 def find(root, role, name):
+    """The object of the role (pyatspi.ROLE_PUSH_BUTTON, ...) and name: the role as the
+    bus gives it, whatever this release of the desktop calls it in words."""
     for node in walk(root):
-        if node.getRoleName() == role and node.name == name:
+        if node.getRole() == role and node.name == name:
             return node
     return None
 
@@ -164,3 +186,8 @@ def main(run, args=()):
         if game.poll() is None:
             game.kill()
             game.wait()
+        lines = terminal(game)
+        for line in lines[:20]:
+            print(line, flush=True)
+        if len(lines) > 20:
+            print("... and %d lines more" % (len(lines) - 20), flush=True)

@@ -58,6 +58,10 @@ void AccessibilityEvents::record(QAccessibleEvent* event)
         if (QAccessibleInterface* object = event->accessibleInterface();
             object && object->role() == QAccessible::Notification)
             said = object->text(QAccessible::Name);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (event->type() == QAccessible::Announcement)
+        said = static_cast<QAccessibleAnnouncementEvent*>(event)->message();
+#endif
     current_->events_.append({event->object(), event->type(), said});
 }
 

@@ -30,7 +30,7 @@ public:
     struct Event {
         QPointer<QObject> object;
         QAccessible::Event type;
-        QString said; // what a notification said as it was shown
+        QString said; // what an announcement, or a notification as it was shown, said
     };
 
     AccessibilityEvents();
@@ -44,7 +44,7 @@ public:
     // Insertions, removals and replacements of the object's text.
     int textChanges(QObject* object) const;
     // What a screen reader was made to say wherever its focus was, in order: the
-    // notifications shown, in any window or in that one.
+    // announcements (Qt 6.8) or the notifications shown (Qt 6.4), in any window or in that one.
     QStringList announced(const QWidget* window = nullptr) const;
 
 private:

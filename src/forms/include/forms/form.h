@@ -38,7 +38,8 @@ struct FormDesign {
 
 // A top-level window of the design. Construction creates its controls; Show loads it
 // (runs Form_Load once) and shows it; Unload hides it and destroys it with its
-// controls, so that the next reference to the window builds it afresh.
+// controls, so that the next reference to the window builds it afresh (while a screen
+// reader listens, the last window unloaded is destroyed with the next one, or at the end).
 class Form : public QWidget {
 public:
     explicit Form(const FormDesign& design);

@@ -41,7 +41,8 @@ public:
     // on screen, so that a screen reader at this box hears it too, and hears it anew
     // each time one of them is written: at the answer, the question and the verdict.
     // It is told once the handler that wrote them has returned, in its final state.
-    // While the keyboard stays at this box, what was written is also said aloud.
+    // While the keyboard stays at this box, what was written is said aloud too where the
+    // description's change does not carry it (Qt 6.4, or the same description again).
     void DescribedBy(std::vector<QWidget*> boxes);
 
 signals:
