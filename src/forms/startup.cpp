@@ -2,12 +2,12 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "forms/startup.h"
 
-#include "forms/accessible.h"
 #include "desktop/busprobe.h"
 #include "desktop/firstframe.h"
 #include "desktop/logging.h"
 #include "desktop/messages.h"
 #include "desktop/startupchecks.h"
+#include "forms/accessible.h"
 #include "forms/systemservices.h"
 
 #include <QApplication>
@@ -52,7 +52,7 @@ void setWindowIcon(const char* pictures)
 int runProgram(int& argc, char** argv, const ProgramNames& names, int (*firstWindow)(), Services* services)
 {
     desktop::installMessageHandler();
-    desktop::checkStartupSettings();
+    desktop::checkStartupSettings(); // the checks before Qt, and the display
     desktop::settleBuses();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QString::fromLatin1(names.name));
