@@ -272,15 +272,6 @@ QRect westonDragIcon()
     return westonViewMatching(QStringLiteral("role wl_data_device-icon"));
 }
 
-// The surface weston shows for the window of that title, as its scene graph names it.
-QString westonSurface(const QString& what)
-{
-    const QString graph = run(QStringLiteral("weston-debug"), {QStringLiteral("scene-graph")});
-    const QRegularExpressionMatch m =
-        QRegularExpression(QStringLiteral("surface ID (\\d+), ") + QRegularExpression::escape(what)).match(graph);
-    return m.hasMatch() ? m.captured(1) : QString();
-}
-
 // The game in a child, and what it has said so far.
 class Game {
 public:
@@ -425,20 +416,65 @@ bool weston()
 // game's: the cursor the game sets as the pointer enters (a surface of the protocol's
 // wl_pointer-cursor role) covers the point. weston 14 tells a client that the pointer has
 // come onto its window only a while after the move (a third of a second here), and a press
-// made before that goes where weston still had the pointer.
+// made before that goes where weston still had the pointer. The pointer goes first to the
+// corner, over the panel (weston takes the pointer's first move for its entry and starts
+// it there; (0, 0) is the corner either way), until weston shows a cursor there that is not
+// the game's: weston keeps the last cursor set until another client sets its own, so one
+// of the game's left over from its other window would say nothing of this entry.
 bool westonPointerOver(const Game& game, QPoint to)
 {
+    const QString cursor = QRegularExpression::escape(QStringLiteral("role wl_pointer-cursor, PID %1,").arg(game.pid()));
+    pointerTo({0, 0});
+    if (!waitFor([&] { return !westonViewMatching(cursor).contains(QPoint(0, 0)); }, 3000))
+        return false;
     pointerTo(to);
-    const QString cursor = QStringLiteral("role wl_pointer-cursor, PID %1,").arg(game.pid());
-    return waitFor([&] { return westonViewMatching(QRegularExpression::escape(cursor)).contains(to); }, 3000);
+    return waitFor([&] { return westonViewMatching(cursor).contains(to); }, 3000);
 }
+
+// What the game asks of weston from now on, in weston's own record of the protocol: the
+// one sure word that a window is mapped anew. A surface's id is the client's to recycle,
+// and libwayland hands a freed one out again as soon as weston has said it is deleted.
+class WestonRequests {
+public:
+    explicit WestonRequests(const Game& game) : client_(QStringLiteral(" (PID %1) rq ").arg(game.pid()))
+    {
+        record_.start(QStringLiteral("weston-debug"), {QStringLiteral("proto")});
+    }
+    ~WestonRequests()
+    {
+        record_.kill();
+        record_.waitForFinished();
+    }
+    WestonRequests(const WestonRequests&) = delete;
+    WestonRequests& operator=(const WestonRequests&) = delete;
+
+    // Whether weston has begun the record: its first line is the reader's own request.
+    bool recording()
+    {
+        read();
+        return !text_.isEmpty();
+    }
+    // The game's requests so far, as weston logs them ("xdg_toplevel@40.set_minimized()").
+    QStringList requests()
+    {
+        read();
+        QStringList requests;
+        for (const QString& line : text_.split(QLatin1Char('\n')))
+            if (const qsizetype at = line.indexOf(client_); at >= 0)
+                requests.append(line.mid(at + client_.size()));
+        return requests;
+    }
+
+private:
+    void read() { text_ += QString::fromLocal8Bit(record_.readAllStandardOutput()); }
+
+    QString client_, text_;
+    QProcess record_;
+};
 
 // A click where weston has the pointer over a surface of the game's, as a hand clicks.
 void westonClickAt(const Game& game, QPoint at)
 {
-    // weston takes the pointer's first move for its entry and starts it at the corner;
-    // (0, 0) is the corner either way.
-    pointerTo({0, 0});
     QVERIFY2(westonPointerOver(game, at), qPrintable(run(QStringLiteral("weston-debug"), {QStringLiteral("scene-graph")})));
     xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
     QTest::qWait(100);
@@ -670,9 +706,6 @@ private slots:
             QCOMPARE(cover.size(), rectOf(game["cover"]).size());
             const QRect picture = rectOf(game["picture-in-cover"]).translated(cover.topLeft());
             const QPoint grab = picture.topLeft() + QPoint(40, 60);
-            // weston takes the pointer's first move for its entry and starts it at the corner;
-            // (0, 0) is the corner either way.
-            pointerTo({0, 0});
             QVERIFY(westonPointerOver(game, grab));
             xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
             const QPoint beyond(cover.right() + 60 + picture.width(), grab.y());
@@ -729,13 +762,22 @@ private slots:
             // The minimise button of the frame Qt draws: the quiz comes back on the
             // screen as a window mapped anew (weston shows no minimised window), with the keyboard.
             const QString title = QStringLiteral("top-level window '%1'").arg(game["active"]);
-            const QString minimised = westonSurface(title);
+            const QString titled = QStringLiteral(".set_title(\"%1\")").arg(game["active"]);
+            WestonRequests requests(game);
+            QVERIFY(waitFor([&] { return requests.recording(); }, 3000));
             clickFrameButton(game, westonView(title), 3);
+            // After the minimise, a top-level window of the quiz's title made anew.
+            const auto mappedAnew = [&] {
+                const QStringList asked = requests.requests();
+                const qsizetype minimise = asked.indexOf(QRegularExpression(QStringLiteral("^xdg_toplevel@\\d+\\.set_minimized\\(\\)")));
+                return minimise >= 0 && asked.indexOf(QRegularExpression(QStringLiteral("^xdg_toplevel@\\d+") + QRegularExpression::escape(titled)),
+                                                      minimise) > minimise;
+            };
             QVERIFY2(waitFor([&] {
-                         const QString now = westonSurface(title);
-                         return !now.isEmpty() && now != minimised && game["active-form"] == QLatin1String("quiz");
+                         return mappedAnew() && !westonView(title).isEmpty() && game["active-form"] == QLatin1String("quiz");
                      }),
-                     qPrintable(run(QStringLiteral("weston-debug"), {QStringLiteral("scene-graph")}) + game["active-form"]));
+                     qPrintable(run(QStringLiteral("weston-debug"), {QStringLiteral("scene-graph")}) + game["active-form"] +
+                                QLatin1Char('\n') + requests.requests().join(QLatin1Char('\n')).right(3000)));
         }
         xdotool({QStringLiteral("key"), QStringLiteral("alt+n")});
         QVERIFY2(waitFor([&] { return game["focus"].endsWith(QLatin1String("TextBox")); }), qPrintable(game["focus"]));
