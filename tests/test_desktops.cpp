@@ -25,6 +25,7 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -431,15 +432,16 @@ bool westonPointerOver(const Game& game, QPoint to)
     return waitFor([&] { return westonViewMatching(cursor).contains(to); }, 3000);
 }
 
-// What the game asks of weston from now on, in weston's own record of the protocol: the
+// What the clients ask of weston from now on, in weston's own record of the protocol: the
 // one sure word that a window is mapped anew. A surface's id is the client's to recycle,
 // and libwayland hands a freed one out again as soon as weston has said it is deleted.
 class WestonRequests {
 public:
-    explicit WestonRequests(const Game& game) : client_(QStringLiteral(" (PID %1) rq ").arg(game.pid()))
-    {
-        record_.start(QStringLiteral("weston-debug"), {QStringLiteral("proto")});
-    }
+    struct Request {
+        QString client, asked; // weston's name for the client; "xdg_toplevel@40.set_minimized()"
+    };
+
+    WestonRequests() { record_.start(QStringLiteral("weston-debug"), {QStringLiteral("proto")}); }
     ~WestonRequests()
     {
         record_.kill();
@@ -454,21 +456,35 @@ public:
         read();
         return !text_.isEmpty();
     }
-    // The game's requests so far, as weston logs them ("xdg_toplevel@40.set_minimized()").
-    QStringList requests()
+    // Every request so far, in order. weston 14 adds the client's PID, weston 10 does not.
+    QList<Request> requests()
     {
         read();
-        QStringList requests;
-        for (const QString& line : text_.split(QLatin1Char('\n')))
-            if (const qsizetype at = line.indexOf(client_); at >= 0)
-                requests.append(line.mid(at + client_.size()));
+        static const QRegularExpression line(QStringLiteral("\\] client (0x[0-9a-f]+)(?: \\(PID \\d+\\))? rq ([^\n]*)"));
+        QList<Request> requests;
+        for (const QRegularExpressionMatch& m : line.globalMatch(text_))
+            requests.append({m.captured(1), m.captured(2)});
         return requests;
+    }
+    // Whether a client, after asking weston to minimise a window, made a top-level window
+    // of that title.
+    bool mappedAnewAfterMinimise(const QString& title)
+    {
+        const QList<Request> asked = requests();
+        const QString titled = QStringLiteral(".set_title(\"%1\")").arg(title);
+        const auto minimise = std::find_if(asked.begin(), asked.end(), [](const Request& r) {
+            return r.asked.startsWith(QLatin1String("xdg_toplevel@")) && r.asked.endsWith(QLatin1String(".set_minimized()"));
+        });
+        return minimise != asked.end() && std::any_of(minimise, asked.end(), [&](const Request& r) {
+                   return r.client == minimise->client && r.asked.startsWith(QLatin1String("xdg_toplevel@")) &&
+                          r.asked.endsWith(titled);
+               });
     }
 
 private:
     void read() { text_ += QString::fromLocal8Bit(record_.readAllStandardOutput()); }
 
-    QString client_, text_;
+    QString text_;
     QProcess record_;
 };
 
@@ -761,23 +777,18 @@ private slots:
         if (weston()) {
             // The minimise button of the frame Qt draws: the quiz comes back on the
             // screen as a window mapped anew (weston shows no minimised window), with the keyboard.
-            const QString title = QStringLiteral("top-level window '%1'").arg(game["active"]);
-            const QString titled = QStringLiteral(".set_title(\"%1\")").arg(game["active"]);
-            WestonRequests requests(game);
+            const QString quiz = game["active"];
+            const QString title = QStringLiteral("top-level window '%1'").arg(quiz);
+            WestonRequests requests;
             QVERIFY(waitFor([&] { return requests.recording(); }, 3000));
             clickFrameButton(game, westonView(title), 3);
-            // After the minimise, a top-level window of the quiz's title made anew.
-            const auto mappedAnew = [&] {
-                const QStringList asked = requests.requests();
-                const qsizetype minimise = asked.indexOf(QRegularExpression(QStringLiteral("^xdg_toplevel@\\d+\\.set_minimized\\(\\)")));
-                return minimise >= 0 && asked.indexOf(QRegularExpression(QStringLiteral("^xdg_toplevel@\\d+") + QRegularExpression::escape(titled)),
-                                                      minimise) > minimise;
-            };
             QVERIFY2(waitFor([&] {
-                         return mappedAnew() && !westonView(title).isEmpty() && game["active-form"] == QLatin1String("quiz");
+                         return requests.mappedAnewAfterMinimise(quiz) && !westonView(title).isEmpty() &&
+                                game["active-form"] == QLatin1String("quiz");
                      }),
-                     qPrintable(run(QStringLiteral("weston-debug"), {QStringLiteral("scene-graph")}) + game["active-form"] +
-                                QLatin1Char('\n') + requests.requests().join(QLatin1Char('\n')).right(3000)));
+                     qPrintable(run(QStringLiteral("weston-debug"), {QStringLiteral("scene-graph")}) +
+                                QStringLiteral("\nmapped anew after a minimise: %1; active: %2")
+                                    .arg(requests.mappedAnewAfterMinimise(quiz) ? QStringLiteral("yes") : QStringLiteral("no"), game["active-form"])));
         }
         xdotool({QStringLiteral("key"), QStringLiteral("alt+n")});
         QVERIFY2(waitFor([&] { return game["focus"].endsWith(QLatin1String("TextBox")); }), qPrintable(game["focus"]));
