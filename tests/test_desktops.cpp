@@ -456,16 +456,6 @@ public:
         read();
         return !text_.isEmpty();
     }
-    // Every request so far, in order. weston 14 adds the client's PID, weston 10 does not.
-    QList<Request> requests()
-    {
-        read();
-        static const QRegularExpression line(QStringLiteral("\\] client (0x[0-9a-f]+)(?: \\(PID \\d+\\))? rq ([^\n]*)"));
-        QList<Request> requests;
-        for (const QRegularExpressionMatch& m : line.globalMatch(text_))
-            requests.append({m.captured(1), m.captured(2)});
-        return requests;
-    }
     // Whether a client, after asking weston to minimise a window, made a top-level window
     // of that title.
     bool mappedAnewAfterMinimise(const QString& title)
@@ -482,6 +472,16 @@ public:
     }
 
 private:
+    // Every request so far, in order. weston 14 adds the client's PID, weston 10 does not.
+    QList<Request> requests()
+    {
+        read();
+        static const QRegularExpression line(QStringLiteral("\\] client (0x[0-9a-f]+)(?: \\(PID \\d+\\))? rq ([^\n]*)"));
+        QList<Request> requests;
+        for (const QRegularExpressionMatch& m : line.globalMatch(text_))
+            requests.append({m.captured(1), m.captured(2)});
+        return requests;
+    }
     void read() { text_ += QString::fromLocal8Bit(record_.readAllStandardOutput()); }
 
     QString text_;
