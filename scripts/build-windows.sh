@@ -74,8 +74,10 @@ if [ ! -f "$qt/lib/cmake/Qt6/Qt6Config.cmake" ]; then
     cmake --build "$work/build" --parallel "$jobs" >"$work/build.log" 2>&1 ||
         { grep -m 20 -B 2 -A 8 'error' "$work/build.log" >&2 || tail -n 40 "$work/build.log" >&2; exit 1; }
     DESTDIR=$work/install cmake --install "$work/build" >/dev/null
-    # Into place in one rename, on the cache's own file system.
-    mv "$work/install$qt" "$qt"
+    # Into place in one rename, on the cache's own file system; a build beside this one that
+    # got there first has put the same Qt there.
+    mv -T "$work/install$qt" "$qt" 2>/dev/null || [ -f "$qt/lib/cmake/Qt6/Qt6Config.cmake" ] ||
+        { echo "build-windows: cannot move Qt into $qt" >&2; exit 1; }
     rm -rf "$work"
     trap - EXIT
 fi
