@@ -33,3 +33,10 @@ foreach(suite test_integer test_draws test_form test_timer test_controls test_co
     add_test(NAME ${suite} COMMAND ${suite})
     set_tests_properties(${suite} PROPERTIES ENVIRONMENT "${test_environment}" LABELS quick)
 endforeach()
+
+# The program's own check before Qt on Windows: a window system asked for by a name Qt has no
+# plugin for is refused in one line, rather than with Qt's list of plugins and an abort.
+add_test(NAME test_startup_windows COMMAND garbivolta)
+set_tests_properties(test_startup_windows PROPERTIES LABELS quick
+    ENVIRONMENT "${test_environment};WINEQT_QPA_PLATFORM=nowhere"
+    PASS_REGULAR_EXPRESSION "^garbivolta: QT_QPA_PLATFORM=\"nowhere\" names no window system Qt knows \\(windows\\)\n$")
