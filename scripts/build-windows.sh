@@ -34,7 +34,7 @@ as_root=()
 
 # The host's Qt and Windows' Qt must be one version: the host's moc writes the target's code.
 version=$(dpkg-query -W -f='${source:Version}' qt6-base-dev)
-compiler=$(x86_64-w64-mingw32-g++-posix --version | head -n 1)
+compiler="$(x86_64-w64-mingw32-g++-posix -dumpfullversion) $(dpkg-query -W -f='${Version}' g++-mingw-w64-x86-64-posix)"
 configure_line=(-xplatform win32-g++ -device-option CROSS_COMPILE=x86_64-w64-mingw32-
     -qt-host-path /usr -release -shared -nomake examples -nomake tests
     -no-dbus -no-opengl -no-icu -no-openssl -accessibility
@@ -42,7 +42,7 @@ configure_line=(-xplatform win32-g++ -device-option CROSS_COMPILE=x86_64-w64-min
     -no-feature-sql -no-feature-network
     # Debian's +dfsg source leaves out Wacom's wintab header, which the Windows tablet code needs.
     -no-feature-tabletevent)
-key=$(printf '%s\n' "$version" "$compiler" "${configure_line[*]}" "$(sha256sum "$toolchain")" |
+key=$(printf '%s\n' "$version" "$compiler" "${configure_line[*]}" "$(sha256sum <"$toolchain")" |
       sha256sum | cut -c1-16)
 qt=$cache/qt-$key
 
@@ -50,7 +50,6 @@ if [ ! -f "$qt/lib/cmake/Qt6/Qt6Config.cmake" ]; then
     "${as_root[@]}" mkdir -p "$cache"
     "${as_root[@]}" chown "$(id -u):$(id -g)" "$cache"
     work=$(mktemp -d "$cache/.qt-$key.XXXXXX")
-    chmod 755 "$work" # apt's download user writes the source there
     trap 'rm -rf "$work"' EXIT
 
     # Debian's source of the host's Qt, with Debian's patches applied; apt needs a deb-src line.
@@ -87,7 +86,10 @@ if $qt_only; then
     exit 0
 fi
 cd "$here"
-cmake --preset windows -DCMAKE_PREFIX_PATH="$qt" >/dev/null
+# A tree configured with another Qt keeps that one's packages in its cache: begun afresh.
+fresh=()
+grep -qx "Qt6_DIR:PATH=$qt/lib/cmake/Qt6" build-windows/CMakeCache.txt 2>/dev/null || fresh=(--fresh)
+cmake --preset windows "${fresh[@]}" -DCMAKE_PREFIX_PATH="$qt" >/dev/null
 cmake --build --preset windows
 
 # The game as it is handed to a Windows machine: the exe, the plugins Qt loads for it (the
