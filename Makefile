@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # `make run` and `make test` install what is missing, build, and run the game or the tests.
 # Where make itself is missing, scripts/play.sh and scripts/test.sh install it first.
-.PHONY: all deps deps-test build build-sanitize run test bench package clean
+.PHONY: all deps deps-test build build-sanitize run test bench package windows clean
 
 all: build
 
@@ -42,5 +42,10 @@ package:
 	@scripts/install-deps.sh --package
 	@scripts/build-package.sh
 
+# The game for 64-bit Windows, cross-built with Qt for Windows from Debian's source
+# (scripts/build-windows.sh): build-windows/deploy/garbivolta.exe and what it needs.
+windows:
+	@scripts/build-windows.sh
+
 clean:
-	rm -rf build build-sanitize build-package
+	rm -rf build build-sanitize build-package build-windows

@@ -9,6 +9,7 @@
 #   scripts/install-deps.sh --play      what running and building need, and no more
 #   scripts/install-deps.sh --package   ... and what `make package` needs
 #   scripts/install-deps.sh --render    what scripts/render-pictures.sh needs
+#   scripts/install-deps.sh --windows   what scripts/build-windows.sh needs
 #   scripts/install-deps.sh [OPTION] --list   the names, one a line, installing nothing
 set -euo pipefail
 
@@ -51,6 +52,17 @@ test_packages=(
     qt6-gtk-platformtheme gnome-themes-extra  # GNOME's dark and high-contrast themes as Qt takes them
     x11-xserver-utils  # xrandr: two monitors on one private X server
 )
+# The Windows build: the mingw-w64 cross compiler with POSIX threads (std::thread and
+# std::mutex, which Qt needs), dpkg-dev for Qt's source (apt-get source), Wine to run the exe,
+# and Xvfb's tools to look at it under Wine. Qt for Windows itself is built from
+# Debian's qt6-base source; its host tools (moc, rcc, uic) are the build's own.
+windows_packages=(
+    g++-mingw-w64-x86-64-posix dpkg-dev cmake ninja-build
+    qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
+    wine64
+    xvfb xauth openbox xdotool imagemagick dbus-daemon
+    fonts-liberation
+)
 # rsvg-convert draws the SVG sources; convert and montage write JPEG, BMP and the sheet.
 render_packages=(
     librsvg2-bin imagemagick
@@ -63,8 +75,9 @@ for option in "$@"; do
         --play) group=play ;;
         --package) group=package ;;
         --render) group=render ;;
+        --windows) group=windows ;;
         --list) list=true ;;
-        *) echo "install-deps: unknown option $option (--play, --package, --render, --list)" >&2; exit 2 ;;
+        *) echo "install-deps: unknown option $option (--play, --package, --render, --windows, --list)" >&2; exit 2 ;;
     esac
 done
 case $group in
@@ -72,6 +85,7 @@ case $group in
     package) packages=("${run_packages[@]}" "${build_packages[@]}" "${package_packages[@]}") ;;
     test) packages=("${run_packages[@]}" "${build_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
     render) packages=("${render_packages[@]}") ;;
+    windows) packages=("${windows_packages[@]}") ;;
 esac
 if $list; then
     printf '%s\n' "${packages[@]}"

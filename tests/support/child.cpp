@@ -12,11 +12,7 @@
 #include <QScreen>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
-
-#include <sys/prctl.h>
-#include <unistd.h>
 
 namespace testing {
 
@@ -48,36 +44,13 @@ Child::Child(const QString& program, const QProcessEnvironment& environment, Out
         process_.setStandardOutputFile(QProcess::nullDevice());
         process_.setStandardErrorFile(QProcess::nullDevice());
     }
-    const pid_t parent = ::getpid();
-    process_.setChildProcessModifier([parent] {
-        // Only system calls here: this is the forked copy of a threaded program. Were this
-        // program gone before the death signal was asked for, nobody would kill the child.
-        ::setpgid(0, 0);
-        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-        if (::getppid() != parent)
-            ::_exit(98);
-    });
     clock_.start();
-    process_.start(program, {});
-    if (process_.waitForStarted(10000))
-        pid_ = process_.processId();
+    startInGroup(program);
 }
 
 Child::Child(const char* scenario, QProcessEnvironment environment)
     : Child(QCoreApplication::applicationFilePath(), withScenario(std::move(environment), scenario))
 {
-}
-
-Child::~Child()
-{
-    killGroup();
-}
-
-void Child::killGroup()
-{
-    if (pid_ > 0)
-        ::kill(-static_cast<pid_t>(pid_), SIGKILL);
-    process_.waitForFinished(10000);
 }
 
 double Child::msToOutput(const QByteArray& text, int timeoutMs)

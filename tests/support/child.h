@@ -43,9 +43,14 @@ public:
     void killGroup();
 
 private:
+    // The system's part (child_linux.cpp, child_windows.cpp): starts the program in a group
+    // of its own, which dies with this program.
+    void startInGroup(const QString& program);
+
     QElapsedTimer clock_;
     QProcess process_;
     qint64 pid_ = 0;
+    void* group_ = nullptr; // on Windows, the job object that holds the child's processes
 };
 
 // Runs a scenario in a child copy of this test program and reports how it ended. A child

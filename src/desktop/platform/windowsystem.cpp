@@ -43,12 +43,8 @@ void WindowSystem::restore(QWidget& window)
 WindowSystem& windowSystem()
 {
     static const std::unique_ptr<WindowSystem> system = [] {
-        const QString name = QGuiApplication::platformName();
-        if (name == QLatin1String("xcb"))
-            return detail::makeX11();
-        if (name.startsWith(QLatin1String("wayland")))
-            return detail::makeWayland();
-        return detail::makeGeneric();
+        std::unique_ptr<WindowSystem> native = detail::makeNative(QGuiApplication::platformName());
+        return native ? std::move(native) : detail::makeGeneric();
     }();
     return *system;
 }

@@ -12,7 +12,8 @@ namespace desktop {
 // a second and a half: when a bus has not answered by then, the thread is left waiting on
 // it, and both buses are turned off for this run (one line says which did not answer) so
 // that Qt finds none at once. The game then plays as usual, but no screen reader can
-// follow it. Call before the application object exists.
+// follow it. Call before the application object exists. Windows has no such buses, and
+// there it does nothing (busprobe_windows.cpp).
 void settleBuses();
 
 } // namespace desktop

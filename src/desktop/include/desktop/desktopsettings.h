@@ -25,6 +25,7 @@ struct DesktopSoundSettings {
 //
 // Read on the main thread, over the application's X connection; GSettings through its own
 // tool (gsettings, a second at most), each time it is asked: the sound asks once a run.
+// Linux's alone (soundsettings_linux.cpp): on Windows the user's sound scheme decides.
 DesktopSoundSettings desktopSoundSettings();
 
 // The name of the desktop's GTK theme as its X settings manager publishes it (Net/ThemeName);

@@ -19,6 +19,10 @@ namespace desktop {
 // at once, and otherwise refused, never kept for later (a server that stalls would
 // otherwise play a burst of stale beeps when it wakes). A server that goes away is
 // reconnected on a later beep, at most once every reconnectInterval.
+//
+// On Windows (eventsound_windows.cpp) the beep is the system's default sound, from the
+// user's sound scheme, which Windows plays without keeping the caller: no thread, and
+// always open.
 class EventSound {
 public:
     static constexpr std::chrono::seconds reconnectInterval{3};

@@ -49,6 +49,9 @@ public:
 WindowSystem& windowSystem();
 
 namespace detail {
+// The window system of the Qt platform plugin named, among those the program is built for
+// (src/CMakeLists.txt chooses their files); none for any other.
+std::unique_ptr<WindowSystem> makeNative(const QString& platformName);
 std::unique_ptr<WindowSystem> makeX11();
 std::unique_ptr<WindowSystem> makeWayland();
 std::unique_ptr<WindowSystem> makeGeneric();

@@ -1,0 +1,42 @@
+# SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
+# SPDX-License-Identifier: GPL-2.0-or-later
+# The Windows build's tests: the quick offscreen suites that need no Linux desktop, cross-built and run under Wine (run-under-wine.sh, the toolchain's
+# emulator) by `ctest --preset windows`.
+add_library(garbivolta_testing STATIC support/accessibility.cpp support/accessibility.h
+    support/child.cpp support/child.h support/child_windows.cpp
+    support/game.cpp support/game.h support/testing.cpp support/testing.h support/windows.h)
+target_include_directories(garbivolta_testing PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src
+                                                  ${PROJECT_SOURCE_DIR}/src/windows ${PROJECT_SOURCE_DIR}/src/desktop/include)
+target_link_libraries(garbivolta_testing PUBLIC garbivolta_windows Qt6::Test)
+
+# Where Wine finds the DLLs: Qt's and the compiler's, as Windows paths on Wine's Z: drive.
+execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-libgcc-file-name OUTPUT_VARIABLE libgcc
+                OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+get_filename_component(compiler_libraries ${libgcc} DIRECTORY)
+set(wine_path)
+foreach(directory ${QT6_INSTALL_PREFIX}/${QT6_INSTALL_BINS} ${compiler_libraries} /usr/x86_64-w64-mingw32/lib)
+    string(REPLACE "/" "\\" directory "Z:${directory}")
+    list(APPEND wine_path "${directory}")
+endforeach()
+string(REPLACE ";" "\\;" wine_path "${wine_path}")
+# Offscreen, with the fonts the design names (Qt's offscreen platform on Windows reads them
+# from a directory). Qt 6.4's Test and messages go to the debugger of a program without a
+# console window, which a Wine program started from Unix is: to the standard streams instead.
+set(test_environment "WINEPATH=${wine_path}" WINEQT_QPA_PLATFORM=offscreen WINEQT_FORCE_STDERR_LOGGING=1
+    "WINEQT_QPA_FONTDIR=Z:\\usr\\share\\fonts\\truetype\\liberation")
+
+foreach(suite test_integer test_draws test_form test_timer test_controls test_colours test_board
+              test_turn_engine test_game_window test_victory test_cover test_question_bank test_quiz
+              test_accessibility)
+    add_executable(${suite} ${suite}.cpp)
+    target_link_libraries(${suite} PRIVATE garbivolta_testing)
+    add_test(NAME ${suite} COMMAND ${suite})
+    set_tests_properties(${suite} PROPERTIES ENVIRONMENT "${test_environment}" LABELS quick)
+endforeach()
+
+# The program's own check before Qt on Windows: a window system asked for by a name Qt has no
+# plugin for is refused in one line, rather than with Qt's list of plugins and an abort.
+add_test(NAME test_startup_windows COMMAND garbivolta)
+set_tests_properties(test_startup_windows PROPERTIES LABELS quick
+    ENVIRONMENT "${test_environment};WINEQT_QPA_PLATFORM=nowhere"
+    PASS_REGULAR_EXPRESSION "^garbivolta: QT_QPA_PLATFORM=\"nowhere\" names no window system Qt knows \\(windows\\)\n$")
