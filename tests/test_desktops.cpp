@@ -842,6 +842,12 @@ private slots:
         QVERIFY2(waitFor([&] { return rectOf(game["caption"]).topLeft() == dragged; }, 10000),
                  qPrintable(game["caption"]));
         QVERIFY(waitFor([&] { return activeWindow() == idOf(cover); }, 3000));
+        // Where the program has moved its window is not yet where the X server shows it: a
+        // window manager takes the last move in its own time, and a busy one later than the
+        // press that comes next would, which then misses the picture.
+        QVERIFY2(waitFor([&] { return frameOf(cover) == rectOf(game["cover"]); }, 10000),
+                 qPrintable(QStringLiteral("on the screen %1, for the program %2")
+                                .arg(QDebug::toString(frameOf(cover)), game["cover"])));
 
         // The picture's outline, out past the cover's right edge: it stands where the
         // pointer is, less where in the picture it was grabbed.
