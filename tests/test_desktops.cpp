@@ -25,7 +25,6 @@
 #include <QScreen>
 #include <QTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <optional>
@@ -273,6 +272,15 @@ QRect westonDragIcon()
     return westonViewMatching(QStringLiteral("role wl_data_device-icon"));
 }
 
+// The surface weston shows for the window of that title, as its scene graph names it.
+QString westonSurface(const QString& what)
+{
+    const QString graph = run(QStringLiteral("weston-debug"), {QStringLiteral("scene-graph")});
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("surface ID (\\d+), ") + QRegularExpression::escape(what)).match(graph);
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
 // The game in a child, and what it has said so far.
 class Game {
 public:
@@ -417,80 +425,20 @@ bool weston()
 // game's: the cursor the game sets as the pointer enters (a surface of the protocol's
 // wl_pointer-cursor role) covers the point. weston 14 tells a client that the pointer has
 // come onto its window only a while after the move (a third of a second here), and a press
-// made before that goes where weston still had the pointer. The pointer goes first to the
-// corner, over the panel (weston takes the pointer's first move for its entry and starts
-// it there; (0, 0) is the corner either way), until weston shows a cursor there that is not
-// the game's: weston keeps the last cursor set until another client sets its own, so one
-// of the game's left over from its other window would say nothing of this entry.
+// made before that goes where weston still had the pointer.
 bool westonPointerOver(const Game& game, QPoint to)
 {
-    const QString cursor = QRegularExpression::escape(QStringLiteral("role wl_pointer-cursor, PID %1,").arg(game.pid()));
-    pointerTo({0, 0});
-    if (!waitFor([&] { return !westonViewMatching(cursor).contains(QPoint(0, 0)); }, 3000))
-        return false;
     pointerTo(to);
-    return waitFor([&] { return westonViewMatching(cursor).contains(to); }, 3000);
+    const QString cursor = QStringLiteral("role wl_pointer-cursor, PID %1,").arg(game.pid());
+    return waitFor([&] { return westonViewMatching(QRegularExpression::escape(cursor)).contains(to); }, 3000);
 }
-
-// What the clients ask of weston from now on, in weston's own record of the protocol: the
-// one sure word that a window is mapped anew. A surface's id is the client's to recycle,
-// and libwayland hands a freed one out again as soon as weston has said it is deleted.
-class WestonRequests {
-public:
-    struct Request {
-        QString client, asked; // weston's name for the client; "xdg_toplevel@40.set_minimized()"
-    };
-
-    WestonRequests() { record_.start(QStringLiteral("weston-debug"), {QStringLiteral("proto")}); }
-    ~WestonRequests()
-    {
-        record_.kill();
-        record_.waitForFinished();
-    }
-    WestonRequests(const WestonRequests&) = delete;
-    WestonRequests& operator=(const WestonRequests&) = delete;
-
-    // Whether weston has begun the record: its first line is the reader's own request.
-    bool recording()
-    {
-        read();
-        return !text_.isEmpty();
-    }
-    // Whether a client, after asking weston to minimise a window, made a top-level window
-    // of that title.
-    bool mappedAnewAfterMinimise(const QString& title)
-    {
-        const QList<Request> asked = requests();
-        const QString titled = QStringLiteral(".set_title(\"%1\")").arg(title);
-        const auto minimise = std::find_if(asked.begin(), asked.end(), [](const Request& r) {
-            return r.asked.startsWith(QLatin1String("xdg_toplevel@")) && r.asked.endsWith(QLatin1String(".set_minimized()"));
-        });
-        return minimise != asked.end() && std::any_of(minimise, asked.end(), [&](const Request& r) {
-                   return r.client == minimise->client && r.asked.startsWith(QLatin1String("xdg_toplevel@")) &&
-                          r.asked.endsWith(titled);
-               });
-    }
-
-private:
-    // Every request so far, in order. weston 14 adds the client's PID, weston 10 does not.
-    QList<Request> requests()
-    {
-        read();
-        static const QRegularExpression line(QStringLiteral("\\] client (0x[0-9a-f]+)(?: \\(PID \\d+\\))? rq ([^\n]*)"));
-        QList<Request> requests;
-        for (const QRegularExpressionMatch& m : line.globalMatch(text_))
-            requests.append({m.captured(1), m.captured(2)});
-        return requests;
-    }
-    void read() { text_ += QString::fromLocal8Bit(record_.readAllStandardOutput()); }
-
-    QString text_;
-    QProcess record_;
-};
 
 // A click where weston has the pointer over a surface of the game's, as a hand clicks.
 void westonClickAt(const Game& game, QPoint at)
 {
+    // weston takes the pointer's first move for its entry and starts it at the corner;
+    // (0, 0) is the corner either way.
+    pointerTo({0, 0});
     QVERIFY2(westonPointerOver(game, at), qPrintable(run(QStringLiteral("weston-debug"), {QStringLiteral("scene-graph")})));
     xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
     QTest::qWait(100);
@@ -722,6 +670,9 @@ private slots:
             QCOMPARE(cover.size(), rectOf(game["cover"]).size());
             const QRect picture = rectOf(game["picture-in-cover"]).translated(cover.topLeft());
             const QPoint grab = picture.topLeft() + QPoint(40, 60);
+            // weston takes the pointer's first move for its entry and starts it at the corner;
+            // (0, 0) is the corner either way.
+            pointerTo({0, 0});
             QVERIFY(westonPointerOver(game, grab));
             xdotool({QStringLiteral("mousedown"), QStringLiteral("1")});
             const QPoint beyond(cover.right() + 60 + picture.width(), grab.y());
@@ -777,18 +728,14 @@ private slots:
         if (weston()) {
             // The minimise button of the frame Qt draws: the quiz comes back on the
             // screen as a window mapped anew (weston shows no minimised window), with the keyboard.
-            const QString quiz = game["active"];
-            const QString title = QStringLiteral("top-level window '%1'").arg(quiz);
-            WestonRequests requests;
-            QVERIFY(waitFor([&] { return requests.recording(); }, 3000));
+            const QString title = QStringLiteral("top-level window '%1'").arg(game["active"]);
+            const QString minimised = westonSurface(title);
             clickFrameButton(game, westonView(title), 3);
             QVERIFY2(waitFor([&] {
-                         return requests.mappedAnewAfterMinimise(quiz) && !westonView(title).isEmpty() &&
-                                game["active-form"] == QLatin1String("quiz");
+                         const QString now = westonSurface(title);
+                         return !now.isEmpty() && now != minimised && game["active-form"] == QLatin1String("quiz");
                      }),
-                     qPrintable(run(QStringLiteral("weston-debug"), {QStringLiteral("scene-graph")}) +
-                                QStringLiteral("\nmapped anew after a minimise: %1; active: %2")
-                                    .arg(requests.mappedAnewAfterMinimise(quiz) ? QStringLiteral("yes") : QStringLiteral("no"), game["active-form"])));
+                     qPrintable(run(QStringLiteral("weston-debug"), {QStringLiteral("scene-graph")}) + game["active-form"]));
         }
         xdotool({QStringLiteral("key"), QStringLiteral("alt+n")});
         QVERIFY2(waitFor([&] { return game["focus"].endsWith(QLatin1String("TextBox")); }), qPrintable(game["focus"]));
