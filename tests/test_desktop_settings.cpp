@@ -269,13 +269,16 @@ private slots:
         xsettingsd.waitForFinished(5000);
     }
 
-    // GSettings' tool is given a second: one that answers late but inside it is heard, one
-    // that never answers is given up on, and ended, and the defaults stand.
+    // GSettings' tool is given a second from when it is asked: one that answers late but
+    // inside it is heard, one that answers after it or never is given up on, and ended, and
+    // the defaults stand.
     void gsettingsToolIsGivenASecond_data()
     {
         QTest::addColumn<QByteArray>("delay"); // before the tool answers, in seconds
         QTest::addColumn<QByteArray>("expected");
         QTest::newRow("answers in a fifth of a second") << QByteArray("0.2") << QByteArray("sounds off, theme \"oxygen\"");
+        QTest::newRow("answers late but inside the second") << QByteArray("0.6") << QByteArray("sounds off, theme \"oxygen\"");
+        QTest::newRow("answers just past the second") << QByteArray("1.5") << QByteArray("sounds on, theme \"\"");
         QTest::newRow("never answers") << QByteArray("60") << QByteArray("sounds on, theme \"\"");
     }
     void gsettingsToolIsGivenASecond()

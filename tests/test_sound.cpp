@@ -614,6 +614,9 @@ private slots:
         qputenv("GSETTINGS_BACKEND", "memory"); // the schema's own values
         Program program;
         qunsetenv("GSETTINGS_BACKEND");
+        // A pupil reads the cover for longer than the second GSettings' tool is given: the
+        // tool's bound counts from when it is asked, not from the program's start.
+        QTest::qWait(1500);
         QString game;
         throughTheCover(game);
         if (QTest::currentTestFailed())
