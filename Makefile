@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 # `make run` and `make test` install what is missing, build, and run the game or the tests.
 # Where make itself is missing, scripts/play.sh and scripts/test.sh install it first.
-.PHONY: all deps deps-test build build-sanitize run test bench package windows clean
+.PHONY: all deps deps-test build build-sanitize run test test-windows bench package windows clean
 
 all: build
 
@@ -33,6 +33,11 @@ run: build
 test: deps-test build build-sanitize
 	@ctest --preset default
 	@ctest --preset sanitize
+	@$(MAKE) --no-print-directory test-windows
+
+# The Windows build's suites under Wine; its first build on a machine also builds Qt for Windows.
+test-windows: windows
+	@ctest --preset windows
 
 bench: build
 	@bench/run-bench.sh build/bench/garbivolta_bench

@@ -18,7 +18,7 @@ set -euo pipefail
 
 here=$(cd "$(dirname "$0")/.." && pwd)
 cache=${GARBIVOLTA_WINDOWS_CACHE:-/var/cache/garbivolta-windows}
-jobs=${GARBIVOLTA_WINDOWS_JOBS:-8}
+jobs=${GARBIVOLTA_WINDOWS_JOBS:-$(nproc)}
 toolchain=$here/cmake/mingw-w64-x86_64.cmake
 qt_only=false
 for option in "$@"; do
@@ -54,10 +54,12 @@ if [ ! -f "$qt/lib/cmake/Qt6/Qt6Config.cmake" ]; then
 
     # Debian's source of the host's Qt, with Debian's patches applied; apt needs a deb-src line.
     if ! apt-cache showsrc qt6-base 2>/dev/null | grep -qx "Version: $version"; then
-        printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' \
-                      'Suites: bookworm bookworm-updates' 'Components: main' \
-                      'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
-            "${as_root[@]}" tee /etc/apt/sources.list.d/garbivolta-deb-src.sources >/dev/null
+        # The same Debian sites and suites as the binary packages come from, whichever
+        # release and mirror this machine has.
+        apt-get indextargets --format '$(REPO_URI) $(RELEASE)' 'Created-By: Packages' 'Origin: Debian' \
+                'Component: main' | sort -u |
+            sed 's|^|deb-src [signed-by=/usr/share/keyrings/debian-archive-keyring.gpg] |; s|$| main|' |
+            "${as_root[@]}" tee /etc/apt/sources.list.d/garbivolta-deb-src.list >/dev/null
         "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=300 update -qq
     fi
     echo "build-windows: Qt $version for Windows into $qt (a few minutes, once)"

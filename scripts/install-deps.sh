@@ -6,6 +6,7 @@
 # there; uses sudo when not run as root.
 #
 #   scripts/install-deps.sh             everything: what the tests need and all below
+#                                       but --render
 #   scripts/install-deps.sh --play      what running and building need, and no more
 #   scripts/install-deps.sh --package   ... and what `make package` needs
 #   scripts/install-deps.sh --render    what scripts/render-pictures.sh needs
@@ -83,7 +84,8 @@ done
 case $group in
     play) packages=("${run_packages[@]}" "${build_packages[@]}") ;;
     package) packages=("${run_packages[@]}" "${build_packages[@]}" "${package_packages[@]}") ;;
-    test) packages=("${run_packages[@]}" "${build_packages[@]}" "${package_packages[@]}" "${test_packages[@]}") ;;
+    test) packages=("${run_packages[@]}" "${build_packages[@]}" "${package_packages[@]}" "${test_packages[@]}"
+                    "${windows_packages[@]}") ;;
     render) packages=("${render_packages[@]}") ;;
     windows) packages=("${windows_packages[@]}") ;;
 esac
