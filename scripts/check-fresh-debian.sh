@@ -13,7 +13,7 @@
 #
 # Needs root (asks sudo for it), debootstrap (installed when missing), the Debian archive
 # and several minutes. The cached system (bootstrapped anew when a week old), the
-# downloaded packages and the last log live in
+# downloaded packages, Qt for Windows and the last log live in
 # $GARBIVOLTA_CHECK_CACHE, /var/cache/garbivolta-check unless set. The packages come from
 # the Debian mirrors this machine's apt already uses; DEBIAN_MIRROR picks another one for
 # the release and its updates. Only committed work is checked: the clone is of HEAD.
@@ -156,6 +156,11 @@ mount --rbind /dev "$root/dev"
 # The tests' X server keeps its shared memory here.
 mount -t tmpfs -o mode=1777,nosuid,nodev shm "$root/dev/shm"
 mount --bind "$cache/apt-archives" "$root/var/cache/apt/archives"
+# Qt for Windows, which the test command's first run on a machine builds for minutes, kept
+# from one check to the next as on a machine that ran it before: its key names the source
+# and the compiler, so each release finds its own.
+mkdir -p "$cache/windows-qt" "$root/var/cache/garbivolta-windows"
+mount --bind "$cache/windows-qt" "$root/var/cache/garbivolta-windows"
 
 # The clone comes from a bundle, standing in for the project's public address; with the
 # branch in it the clone checks that branch out, as a clone of the project would.
