@@ -63,7 +63,10 @@ if [ ! -f "$qt/lib/cmake/Qt6/Qt6Config.cmake" ]; then
         "${as_root[@]}" apt-get -o DPkg::Lock::Timeout=300 update -qq
     fi
     echo "build-windows: Qt $version for Windows into $qt (a few minutes, once)"
-    (cd "$work" && apt-get source -qq "qt6-base=$version" >/dev/null)
+    # apt's and dpkg-source's notices (a download unsandboxed as root, a patch's odd end) are
+    # the log's; only a failure is the builder's to read.
+    (cd "$work" && apt-get source -qq "qt6-base=$version" >"$work/source.log" 2>&1) ||
+        { tail -n 20 "$work/source.log" >&2; exit 1; }
     source_dir=$(find "$work" -mindepth 1 -maxdepth 1 -type d -name 'qt6-base-*')
 
     mkdir "$work/build"
