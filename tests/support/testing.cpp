@@ -60,12 +60,22 @@ void typeText(QWidget* target, const QString& text)
 
 void settle(int ms)
 {
+    // Every event already posted is delivered, and then what those post in turn: a pass
+    // bounded in time may stop short on a busy machine, and a queued announcement or focus
+    // change would then land in the next step of a test.
+    for (int round = 0; round < 2; ++round) {
+        bool reached = false;
+        QMetaObject::invokeMethod(qApp, [&reached] { reached = true; }, Qt::QueuedConnection);
+        while (!reached)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
     QElapsedTimer clock;
     clock.start();
-    do {
+    while (clock.elapsed() < ms) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    } while (clock.elapsed() < ms);
+    }
 }
 
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs)

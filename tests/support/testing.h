@@ -94,7 +94,8 @@ template <class T> T* loadedWindow(bool onScreen = true)
 // characters without a key of their own arrive as key events carrying their text.
 void typeText(QWidget* target, const QString& text);
 
-// Keeps the event loop turning for a moment so that posted events are delivered.
+// Delivers the events already posted and what they post in turn, then keeps the event
+// loop turning for ms more.
 void settle(int ms = 0);
 
 // Turns the event loop until the condition holds, within the bound; whether it came true.
