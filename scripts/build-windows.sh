@@ -108,7 +108,8 @@ mkdir -p "$deploy"/{platforms,imageformats,styles}
 cp build-windows/garbivolta.exe "$deploy/"
 cp "$qt/plugins/platforms/qwindows.dll" "$deploy/platforms/"
 cp "$qt/plugins/imageformats/qjpeg.dll" "$deploy/imageformats/"
-cp "$qt/plugins/styles/qwindowsvistastyle.dll" "$deploy/styles/"
+# Windows' own style: qwindowsvistastyle up to Qt 6.6, qmodernwindowsstyle from 6.7.
+cp "$qt"/plugins/styles/q*windows*style.dll "$deploy/styles/"
 dll_directories=("$qt/bin" "$(dirname "$(x86_64-w64-mingw32-g++-posix -print-libgcc-file-name)")"
                  /usr/x86_64-w64-mingw32/lib)
 windows_own=/usr/lib/x86_64-linux-gnu/wine/x86_64-windows
