@@ -12,6 +12,44 @@
 #include <QPixmap>
 #include <QScreen>
 
+namespace {
+
+// How many times the caption bar has been painted, and whether its window had the
+// keyboard at the last of them. A screen sample taken before the bar is painted anew
+// still shows the previous state's colour.
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget& bar) : bar_(bar) { bar.installEventFilter(this); }
+
+    // Whether it has been painted since it had counted `before` paints, its window in that state.
+    bool paintedSince(int before, bool active) const { return paints_ > before && lastActive_ == active; }
+    int paints() const { return paints_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == &bar_ && event->type() == QEvent::Paint) {
+            ++paints_;
+            lastActive_ = bar_.isActiveWindow();
+        }
+        return false;
+    }
+
+private:
+    QWidget& bar_;
+    int paints_ = 0;
+    bool lastActive_ = false;
+};
+
+QWidget& captionBarOf(QWidget& window)
+{
+    auto* bar = window.findChild<QWidget*>(QStringLiteral("captionBar"));
+    Q_ASSERT(bar);
+    return *bar;
+}
+
+} // namespace
+
 class TestCoverCaption : public testing::WindowTestCase {
     Q_OBJECT
 
@@ -29,6 +67,8 @@ private slots:
         QCOMPARE(QGuiApplication::platformName(), QStringLiteral("xcb")); // run-under-xvfb.sh
     }
 
+    // Each colour is read once the bar has been painted in the state it shows: its paint
+    // reaches the X server before the sample, which goes on the same connection.
     void theCaptionShowsWhetherTheCoverHasTheKeyboard()
     {
         // As the screen shows them: opaque, eight bits a channel.
@@ -37,10 +77,13 @@ private slots:
         QVERIFY(active != inactive);
 
         frmportada& cover = forms::instance<frmportada>();
+        const PaintWatch watch(captionBarOf(cover));
+        int before = watch.paints();
         cover.Show();
         cover.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&cover));
-        QTRY_COMPARE(captionColour(cover), active);
+        QTRY_VERIFY(watch.paintedSince(before, true));
+        QCOMPARE(captionColour(cover), active);
 
         // Another window, clear of the cover, takes the keyboard.
         QWidget other;
@@ -49,14 +92,18 @@ private slots:
         other.show();
         QVERIFY(QTest::qWaitForWindowExposed(&other));
         QVERIFY(!other.frameGeometry().intersects(cover.frameGeometry()));
+        before = watch.paints();
         other.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&other));
         QVERIFY(!cover.isActiveWindow());
-        QTRY_COMPARE(captionColour(cover), inactive);
+        QTRY_VERIFY(watch.paintedSince(before, false));
+        QCOMPARE(captionColour(cover), inactive);
 
+        before = watch.paints();
         cover.activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&cover));
-        QTRY_COMPARE(captionColour(cover), active);
+        QTRY_VERIFY(watch.paintedSince(before, true));
+        QCOMPARE(captionColour(cover), active);
     }
 };
 
