@@ -118,6 +118,52 @@ private slots:
         QVERIFY(text.isValidUtf16());
     }
 
+    // A paste fills the box up to its limit, in UTF-16 units, and no further: all of it
+    // when it fits to the last unit, its start when it does not; over a selection, the
+    // selection's room counts. A character that ends right at the limit comes in whole.
+    void aPasteFillsTheBoxUpToItsLimit_data()
+    {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<bool>("overSelection"); // into "Orvalleda" over "valle", rather than into an empty box
+        QTest::addColumn<QString>("pasted");
+        QTest::addColumn<int>("kept"); // how much of its start the box holds
+        const int limit = int(desktop::pasting::maxLength);
+        const QString a(limit, QLatin1Char('a'));
+        for (const char* name : {"answer box", "verdict box"}) {
+            const QString box = QString::fromLatin1(name);
+            QTest::addRow("%s, one short of the limit", name) << box << false << a.left(limit - 1) << limit - 1;
+            QTest::addRow("%s, the limit", name) << box << false << a << limit;
+            QTest::addRow("%s, one past the limit", name) << box << false << a + QLatin1Char('b') << limit;
+            QTest::addRow("%s, over a selection, to the limit", name) << box << true << a.left(limit - 4) << limit - 4;
+            QTest::addRow("%s, over a selection, one past", name) << box << true << a.left(limit - 3) << limit - 4;
+            QTest::addRow("%s, a surrogate pair ending at the limit", name)
+                << box << false << a.left(limit - 2) + QStringLiteral("\U0001F600z") << limit;
+            QTest::addRow("%s, a letter and its accent ending at the limit", name)
+                << box << false << a.left(limit - 2) + QStringLiteral("e\u0301z") << limit;
+        }
+    }
+    void aPasteFillsTheBoxUpToItsLimit()
+    {
+        QFETCH(QString, box);
+        QFETCH(bool, overSelection);
+        QFETCH(QString, pasted);
+        QFETCH(int, kept);
+        QWidget* target = boxNamed(box);
+        if (overSelection) {
+            prepare(target); // four characters stay
+        } else {
+            write(target, QString(), 0, 0);
+            target->setFocus();
+        }
+        QGuiApplication::clipboard()->setText(pasted);
+        QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
+        const QString expected = overSelection ? QStringLiteral("Or") + pasted.left(kept) + QStringLiteral("da")
+                                               : pasted.left(kept);
+        const QString text = textOf(target);
+        QCOMPARE(text.size(), expected.size());
+        QCOMPARE(text, expected);
+    }
+
     // A cut that would fall inside a character moves before it.
     void aLongPasteIsCutBetweenCharacters_data()
     {

@@ -82,8 +82,9 @@ QPoint CaptionBar::inReach(QPoint to) const
         return to;
     const QRect area = screen->availableGeometry();
     constexpr int reachable = 24;
-    to.setX(std::clamp(to.x(), area.left() - x() - width() + reachable, area.right() - x() - reachable));
-    to.setY(std::clamp(to.y(), area.top() - y(), area.bottom() - y() - reachable));
+    // QRect's right and bottom are its last pixels, not the first ones past it.
+    to.setX(std::clamp(to.x(), area.left() - x() - width() + reachable, area.right() + 1 - x() - reachable));
+    to.setY(std::clamp(to.y(), area.top() - y(), area.bottom() + 1 - y() - reachable));
     return to;
 }
 
