@@ -40,3 +40,8 @@ add_test(NAME test_startup_windows COMMAND garbivolta)
 set_tests_properties(test_startup_windows PROPERTIES LABELS quick
     ENVIRONMENT "${test_environment};WINEQT_QPA_PLATFORM=nowhere"
     PASS_REGULAR_EXPRESSION "^garbivolta: QT_QPA_PLATFORM=\"nowhere\" names no window system Qt knows \\(windows\\)\n$")
+
+# The exe as Windows reads it without running it.
+add_test(NAME test_windows_resources
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check-windows-resources.sh $<TARGET_FILE:garbivolta> ${PROJECT_VERSION})
+set_tests_properties(test_windows_resources PROPERTIES LABELS quick)
