@@ -6,8 +6,9 @@
 # uic the build uses), cached outside the clone, then the game with the `windows` preset
 # into build-windows/.
 #
-#   scripts/build-windows.sh            Qt (when its cache does not match), the game, and
-#                                       build-windows/deploy/: the game with what it needs
+#   scripts/build-windows.sh            Qt (when its cache does not match), the game,
+#                                       build-windows/deploy/: the game with what it needs,
+#                                       and its zip and installer (scripts/package-windows.sh)
 #   scripts/build-windows.sh --qt-only  Qt alone; prints its prefix
 #
 # The cache (GARBIVOLTA_WINDOWS_CACHE, /var/cache/garbivolta-windows by default) holds one Qt
