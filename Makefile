@@ -48,7 +48,8 @@ package:
 	@scripts/build-package.sh
 
 # The game for 64-bit Windows, cross-built with Qt for Windows from Debian's source
-# (scripts/build-windows.sh): build-windows/deploy/garbivolta.exe and what it needs.
+# (scripts/build-windows.sh): build-windows/deploy/garbivolta.exe and what it needs, and
+# packed for a school as a zip and an installer in build-windows/.
 windows:
 	@scripts/build-windows.sh
 

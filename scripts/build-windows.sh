@@ -6,8 +6,9 @@
 # uic the build uses), cached outside the clone, then the game with the `windows` preset
 # into build-windows/.
 #
-#   scripts/build-windows.sh            Qt (when its cache does not match), the game, and
-#                                       build-windows/deploy/: the game with what it needs
+#   scripts/build-windows.sh            Qt (when its cache does not match), the game,
+#                                       build-windows/deploy/: the game with what it needs,
+#                                       and its zip and installer (scripts/package-windows.sh)
 #   scripts/build-windows.sh --qt-only  Qt alone; prints its prefix
 #
 # The cache (GARBIVOLTA_WINDOWS_CACHE, /var/cache/garbivolta-windows by default) holds one Qt
@@ -104,7 +105,7 @@ cmake --build --preset windows
 # API sets Windows' loader maps onto its own.
 deploy=build-windows/deploy
 rm -rf "$deploy"
-mkdir -p "$deploy"/{platforms,imageformats,styles}
+mkdir -p "$deploy"/{platforms,imageformats,styles,licences}
 cp build-windows/garbivolta.exe "$deploy/"
 cp "$qt/plugins/platforms/qwindows.dll" "$deploy/platforms/"
 cp "$qt/plugins/imageformats/qjpeg.dll" "$deploy/imageformats/"
@@ -126,10 +127,61 @@ while [ ${#pending[@]} -gt 0 ]; do
         if [ -n "$found" ]; then
             cp "$found" "$deploy/"
             pending+=("$deploy/$dll")
+            # Its licence as Debian gives it: Qt's is its source package's, the rest their packages'.
+            if [ "$directory" = "$qt/bin" ]; then
+                copyright=/usr/share/doc/qt6-base-dev/copyright name=Qt
+            else
+                name=$(dpkg-query -S "$found" | cut -d: -f1)
+                copyright=/usr/share/doc/$name/copyright
+            fi
+            cp -L "$copyright" "$deploy/licences/$name.txt"
         elif [ ! -e "$windows_own/${dll,,}" ] && [[ ${dll,,} != api-ms-win-* ]]; then
             echo "build-windows: $file needs $dll, which is neither Qt's, the compiler's nor Windows'" >&2
             exit 1
         fi
     done < <(x86_64-w64-mingw32-objdump -p "$file" | sed -n 's/^\tDLL Name: //p')
 done
+# Without their symbols, which no Windows user has a use for, a third of the size; strip
+# stamps each with the time it ran, which goes back to 0 as in the game's own link, and the
+# header's checksum with it.
+x86_64-w64-mingw32-strip --strip-unneeded "$deploy"/*.exe "$deploy"/*.dll "$deploy"/*/*.dll
+python3 - "$deploy"/*.exe "$deploy"/*.dll "$deploy"/*/*.dll <<'PYTHON'
+import array, struct, sys
+for path in sys.argv[1:]:
+    with open(path, "rb") as image:
+        data = bytearray(image.read())
+    (header,) = struct.unpack_from("<I", data, 0x3C)
+    if data[header:header + 4] != b"PE\0\0":
+        sys.exit(f"{path}: not a PE image")
+    struct.pack_into("<I", data, header + 8, 0)  # the COFF header's TimeDateStamp
+    checksum_at = header + 24 + 64  # in the optional header, for PE32+ as for PE32
+    struct.pack_into("<I", data, checksum_at, 0)
+    # The sum of the 16-bit words with their carries folded back in, plus the length.
+    total = sum(array.array("H", data + b"\0" * (len(data) % 2)))
+    while total > 0xFFFF:
+        total = (total & 0xFFFF) + (total >> 16)
+    struct.pack_into("<I", data, checksum_at, total + len(data))
+    with open(path, "wb") as image:
+        image.write(data)
+PYTHON
+# The game's own licences, and the full texts the others name but Windows has no copy of.
+cp data/copyright "$deploy/licences/GARBIVOLTA.txt"
+cp LICENSES/GPL-2.0-or-later.txt "$deploy/licences/"
+cp /usr/share/common-licenses/GPL-3 "$deploy/licences/GPL-3.0.txt"
+cp /usr/share/common-licenses/LGPL-3 "$deploy/licences/LGPL-3.0.txt"
+printf '%s\n' "Qt for Windows was built from Debian's qt6-base source package, version $version," \
+               "configured with: ${configure_line[*]}" >"$deploy/licences/Qt-source.txt"
 echo "build-windows: $deploy/garbivolta.exe and what it needs (Qt from $qt)"
+
+# The zip and the installer, packed twice, the second time later and elsewhere: the same
+# bytes, or something in them depends on the clock or the directory.
+"$here/scripts/package-windows.sh" "$deploy" build-windows
+again=$(mktemp -d)
+trap 'rm -rf "$again"' EXIT
+"$here/scripts/package-windows.sh" "$deploy" build-windows "$again" >/dev/null
+for package in "$again"/*; do
+    cmp "$package" "build-windows/${package##*/}" ||
+        { echo "build-windows: two packings of one build differ: ${package##*/} is not reproducible" >&2; exit 1; }
+done
+rm -rf "$again"
+trap - EXIT

@@ -55,12 +55,15 @@ test_packages=(
 )
 # The Windows build: the mingw-w64 cross compiler with POSIX threads (std::thread and
 # std::mutex, which Qt needs), dpkg-dev for Qt's source (apt-get source), Wine to run the exe,
-# and Xvfb's tools to look at it under Wine. Qt for Windows itself is built from
-# Debian's qt6-base source; its host tools (moc, rcc, uic) are the build's own.
+# Xvfb's tools to look at it under Wine, icotool for its icon, wrestool and Python, which read
+# its resources back, and NSIS for its installer (Python writes the zip). Qt for Windows
+# itself is built from Debian's qt6-base source; its host tools (moc, rcc, uic) are the
+# build's own.
 windows_packages=(
     g++-mingw-w64-x86-64-posix dpkg-dev cmake ninja-build
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
     wine64
+    icoutils python3 nsis
     xvfb xauth openbox xdotool imagemagick dbus-daemon
     fonts-liberation
 )

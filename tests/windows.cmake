@@ -40,3 +40,16 @@ add_test(NAME test_startup_windows COMMAND garbivolta)
 set_tests_properties(test_startup_windows PROPERTIES LABELS quick
     ENVIRONMENT "${test_environment};WINEQT_QPA_PLATFORM=nowhere"
     PASS_REGULAR_EXPRESSION "^garbivolta: QT_QPA_PLATFORM=\"nowhere\" names no window system Qt knows \\(windows\\)\n$")
+
+# What a school is handed (scripts/build-windows.sh, `make windows`): the exe as Windows reads
+# it without running it, and the installer per user and per machine, uninstalled again.
+add_test(NAME test_windows_resources
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/check-windows-resources.sh $<TARGET_FILE:garbivolta> ${PROJECT_VERSION})
+set_tests_properties(test_windows_resources PROPERTIES LABELS quick)
+foreach(mode CurrentUser AllUsers)
+    add_test(NAME test_windows_installer_${mode}
+             COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/test-windows-installer.sh
+                     ${PROJECT_BINARY_DIR}/garbivolta-${PROJECT_VERSION}-windows-x86_64-setup.exe
+                     ${PROJECT_BINARY_DIR}/deploy ${PROJECT_VERSION} ${mode})
+    set_tests_properties(test_windows_installer_${mode} PROPERTIES LABELS package)
+endforeach()

@@ -109,6 +109,7 @@ QByteArray printable(QByteArrayView text)
 
 void refuseToStart(const QByteArray& line)
 {
+    platform::reachStandardError();
     std::fprintf(stderr, "garbivolta: %s\n", line.constData());
     std::fflush(stderr);
     std::_Exit(1);

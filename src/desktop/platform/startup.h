@@ -9,4 +9,8 @@ namespace desktop::platform {
 // desktop's own libraries write their messages.
 void checkWindowSystem();
 
+// Where a refusal's line is written: standard error, which a program started from a
+// terminal or a console must have.
+void reachStandardError();
+
 } // namespace desktop::platform

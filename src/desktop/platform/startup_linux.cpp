@@ -198,4 +198,7 @@ void checkWindowSystem()
     g_log_set_writer_func(writeGLibMessage, nullptr, nullptr);
 }
 
+// A program started from a terminal has it as its standard error already.
+void reachStandardError() {}
+
 } // namespace desktop::platform

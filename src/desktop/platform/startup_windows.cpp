@@ -11,6 +11,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <cstdio>
+
 #include <windows.h>
 
 namespace desktop::platform {
@@ -51,6 +53,15 @@ void checkWindowSystem()
         if (!name.isEmpty() && !isKnownPlatform(name))
             refuseToStart("QT_QPA_PLATFORM=" + quoted(asked) + " names no window system Qt knows (windows)");
     }
+}
+
+// A program of the graphical subsystem started from a console gets no standard error of its
+// own unless it was redirected: the line goes to the console it was started from.
+void reachStandardError()
+{
+    const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    if ((error == nullptr || error == INVALID_HANDLE_VALUE) && AttachConsole(ATTACH_PARENT_PROCESS))
+        std::freopen("CONOUT$", "w", stderr);
 }
 
 } // namespace desktop::platform
