@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QWidget;
 
 namespace testing {
@@ -31,6 +33,7 @@ public:
         QPointer<QObject> object;
         QAccessible::Event type;
         QString said; // what an announcement, or a notification as it was shown, said
+        QString window; // the name of the window it came from, as it was then
     };
 
     AccessibilityEvents();
@@ -46,12 +49,49 @@ public:
     // What a screen reader was made to say wherever its focus was, in order: the
     // announcements (Qt 6.8) or the notifications shown (Qt 6.4), in any window or in that one.
     QStringList announced(const QWidget* window = nullptr) const;
+    // The same, each as saidIn() writes it.
+    QStringList announcedWhere() const;
 
 private:
     static void record(QAccessibleEvent* event);
     static AccessibilityEvents* current_;
     QAccessible::UpdateHandler previous_;
     QList<Event> events_;
+};
+
+// What a screen reader was made to say, and the window it was said in, as one line.
+QString saidIn(const QString& window, const QString& words);
+
+// What a screen reader on the accessibility bus hears it is to say, wherever its focus is:
+// the announcements (Qt 6.8) or the notifications shown (Qt 6.4) Qt's bridge sends out
+// from this process, read back over the bus as any client of it reads them (the words,
+// and the name of the window the object they are on belongs to). It registers with the
+// bus's registry as a screen reader does, so that Qt sends them at all. An
+// AccessibilityEvents alive at the same time keeps everything off the bus.
+class BusAnnouncements {
+public:
+    BusAnnouncements();
+    ~BusAnnouncements();
+    BusAnnouncements(const BusAnnouncements&) = delete;
+    BusAnnouncements& operator=(const BusAnnouncements&) = delete;
+
+    // Whether Qt sends to the bus at all: false, with why, when nothing came back in time.
+    bool listening(QString* why);
+    // Waits until everything Qt has sent so far has come off the bus and been read:
+    // false when it never did.
+    bool caughtUp();
+    void clear();
+    // In order, each as saidIn() writes it.
+    QStringList said() const;
+
+    class Ear;
+
+private:
+    bool probe(int attempts, int eachMs);
+
+    std::unique_ptr<Ear> ear_;
+    QString name_;
+    QString error_;
 };
 
 } // namespace testing
