@@ -30,18 +30,36 @@ const QString quizWindow = u"Preguntes i respostes"_qs;
 const QString victoryWindow = u"GARBIVOLTA: El joc d'Orvalleda"_qs;
 const QString wrongVerdict = testing::verdictPrefix + u"1924"_qs; // the answer of slot 1
 
+// Runs what the game has queued and what that queues in turn (a box's new description,
+// then what it announces), with the windows as they stand now: settle() stops after a
+// few milliseconds, which on busy cores can leave the end of such a chain for later,
+// when another window may be in front. The game's chains are far shorter than the rounds.
+void flush()
+{
+    testing::settle();
+    for (int round = 0; round < 10; ++round) {
+        bool reached = false;
+        QMetaObject::invokeMethod(qApp, [&reached] { reached = true; }, Qt::QueuedConnection);
+        while (!reached)
+            QCoreApplication::processEvents();
+    }
+}
+
 // What the player does in a game: the rolls before, a roll, and in the quiz it may open
 // the question of slot 1 and the answers typed to it (then the quiz is closed unanswered,
-// the victory screen is closed). `step` is called after each thing the player does, with
-// the quiz or the victory screen still open.
+// the victory screen is closed). `heard` is called after each thing the player does, once
+// what it queued has run, with the quiz or the victory screen still open.
 void play(testing::ScriptedServices& services, int from, const QList<int>& before, int face,
-          const QStringList& answers, const std::function<void()>& step)
+          const QStringList& answers, const std::function<void()>& heard)
 {
+    const auto step = [&heard] {
+        flush();
+        heard();
+    };
     frmJoc& joc = startGame();
     joc.posicio = from;
     for (int f : before)
         throwDie(services, joc, f);
-    testing::settle();
     step();
     QTimer::singleShot(0, [&] {
         QWidget* modal = QApplication::activeModalWidget();
@@ -131,7 +149,7 @@ private slots:
         joc.posicio = from;
         for (int f : before)
             throwDie(services, joc, f);
-        testing::settle(); // what the rolls before told is told by now
+        flush(); // what the rolls before told is told by now
 
         AccessibilityEvents events;
         for (int i = 0; i < 9; ++i)
@@ -140,12 +158,12 @@ private slots:
         QTest::mouseClick(joc.cmdLlençarDau, Qt::LeftButton);
         for (int tick = 1; tick <= 9; ++tick)
             QVERIFY(joc.trmDau->deliverTick());
-        testing::settle();
+        flush();
         QCOMPARE(faceChanges(events, joc), 0);
         QCOMPARE(events.count(joc.picCercle, QAccessible::NameChanged), 0);
         QCOMPARE(events.announced(), QStringList());
         QVERIFY(joc.trmDau->deliverTick());
-        testing::settle();
+        flush();
         QCOMPARE(faceChanges(events, joc), 1);
         QCOMPARE(events.count(&joc.picDau(face), QAccessible::NameChanged), 1);
         QCOMPARE(events.count(joc.picCercle, QAccessible::NameChanged), tokenChanges);
@@ -211,24 +229,23 @@ private slots:
         QFETCH(QStringList, said);
         std::unique_ptr<AccessibilityEvents> events;
         play(services, from, before, face, answers, [&] {
-            testing::settle();
             if (!events) // what the rolls before told is told by now
                 events = std::make_unique<AccessibilityEvents>();
         });
-        QCOMPARE(events->announcedWhere(), said);
+        QCOMPARE(events->announcedWhere().join(u'\n'), said.join(u'\n'));
     }
 
     void eachNewQuestionAndEachVerdictChangesTheirText()
     {
         frmPreguntesRespostes& quiz = forms::instance<frmPreguntesRespostes>();
         quiz.Show();
-        testing::settle();
+        flush();
         auto events = std::make_unique<AccessibilityEvents>();
         for (float draw : {0.05f, 0.95f}) { // slots 1 and 10: the first question, then another
             events->clear();
             services.draws.push_back(draw);
             quiz.cmdNovaPregunta->click();
-            testing::settle();
+            flush();
             QCOMPARE(events->textChanges(quiz.txtPregunta), 1);
             QCOMPARE(events->textChanges(quiz.txtAvaluacióResposta), 0);
             // The answer box, where the keyboard is, tells the new question once.
@@ -236,7 +253,7 @@ private slots:
             for (int attempt = 0; attempt < 2; ++attempt) { // the same verdict again is told again
                 events->clear();
                 QTest::keyClick(quiz.txtResposta, Qt::Key_Return);
-                testing::settle();
+                flush();
                 QVERIFY(events->textChanges(quiz.txtAvaluacióResposta) > 0);
                 QCOMPARE(events->textChanges(quiz.txtPregunta), 0);
                 QCOMPARE(events->count(quiz.txtResposta, QAccessible::DescriptionChanged), 1);
@@ -294,11 +311,11 @@ private slots:
                 {"the keyboard to the verdict box", key(Qt::Key_Tab), {}},
                 {"a question drawn from there: the keyboard comes to the answer box", draw(1), {}},
             };
-            testing::settle();
+            flush();
             for (const Step& step : steps) {
                 events.clear();
                 step.act();
-                testing::settle();
+                flush();
                 if (events.announced() != step.said) {
                     qWarning() << step.what << "said" << events.announced() << "not" << step.said;
                     QFAIL(step.what);
@@ -315,7 +332,7 @@ private slots:
                 quiz->Unload();
         });
         throwDie(services, joc, 5); // to square 6
-        testing::settle();
+        flush();
         QVERIFY(!testing::loadedWindow<frmPreguntesRespostes>(false));
         QCOMPARE(events.announced(&joc), QStringList{u"Molt bé"_qs});
         QCOMPARE(events.announced(), QStringList{u"Molt bé"_qs});
@@ -343,14 +360,13 @@ private slots:
         // Each step waits until the bus has brought all it told, so that an object's
         // words are read before the next step changes them.
         play(services, from, before, face, answers, [&] {
-            testing::settle();
             caughtUp = bus.caughtUp() && caughtUp;
             if (!cleared)
                 bus.clear();
             cleared = true;
         });
         QVERIFY2(caughtUp, "the bus never brought all Qt had sent");
-        QCOMPARE(bus.said(), said);
+        QCOMPARE(bus.said().join(u'\n'), said.join(u'\n'));
     }
 };
 

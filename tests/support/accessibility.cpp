@@ -295,7 +295,7 @@ bool BusAnnouncements::listening(QString* why)
         return false;
     }
     // Until Qt has heard of the registration, what it has to say goes nowhere.
-    if (!probe(100, 200)) {
+    if (!probe(400, 50)) {
         *why = QStringLiteral("Qt sent nothing to the accessibility bus");
         return false;
     }
