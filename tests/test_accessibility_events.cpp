@@ -2,8 +2,10 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 // What a screen reader is told as the game goes on: one change of the die's face at the
 // end of each roll and none while it flickers, one of the token's place when it moves,
-// and a change of text for each new question and each verdict. Qt tells nothing unless
-// a screen reader's bus is there, so this suite runs on one (tests/run-with-atspi.sh).
+// a change of text for each new question and each verdict, and what it is made to say
+// and in which window, as Qt raises it and as the accessibility bus carries it. Qt tells
+// nothing unless a screen reader's bus is there, so this suite runs on one
+// (tests/run-with-atspi.sh).
 #include "game/frmjoc.h"
 #include "quiz/frmpreguntesrespostes.h"
 #include "screens/frmmoviment.h"
@@ -70,31 +72,39 @@ void play(testing::ScriptedServices& services, int from, const QList<int>& befor
         auto* open = dynamic_cast<frmPreguntesRespostes*>(modal);
         if (!open)
             return;
+        // A failed check returns from the script and leaves the quiz open: unloaded after
+        // it, its modal wait ends.
         QPointer<frmPreguntesRespostes> quiz(open);
-        QVERIFY(QTest::qWaitForWindowActive(quiz));
         int returns = 0;
-        QObject::connect(quiz->txtResposta, &forms::TextBox::KeyDown, quiz,
-                         [&returns](forms::Integer& key, forms::Integer) { returns += key == forms::vbKeyReturn; });
-        step();
-        if (!answers.isEmpty()) {
-            services.draws.push_back(testing::drawForSlot(1));
-            quiz->cmdNovaPregunta->click();
+        const QMetaObject::Connection counting = QObject::connect(
+            quiz->txtResposta, &forms::TextBox::KeyDown, quiz,
+            [&returns](forms::Integer& key, forms::Integer) { returns += key == forms::vbKeyReturn; });
+        const auto answer = [&] {
+            QVERIFY(QTest::qWaitForWindowActive(quiz));
             step();
-        }
-        for (const QString& answer : answers) {
-            quiz->txtResposta->selectAll();
-            testing::typeText(quiz->txtResposta, answer);
-            // Qt 6.4 lets a listening screen reader see each key before the box does:
-            // the keys come to the box when the bus brings the registry's answer.
-            QTRY_COMPARE(quiz->txtResposta->Text(), answer);
-            const int before = returns;
-            QTest::keyClick(quiz->txtResposta, Qt::Key_Return);
-            QTRY_COMPARE(returns, before + 1);
-            step();
-            if (!quiz || quiz->isUnloaded())
-                return;
-        }
-        quiz->Unload();
+            if (!answers.isEmpty()) {
+                services.draws.push_back(testing::drawForSlot(1));
+                quiz->cmdNovaPregunta->click();
+                step();
+            }
+            for (const QString& typed : answers) {
+                quiz->txtResposta->selectAll();
+                testing::typeText(quiz->txtResposta, typed);
+                // Qt 6.4 lets a listening screen reader see each key before the box does:
+                // the keys come to the box when the bus brings the registry's answer.
+                QTRY_COMPARE(quiz->txtResposta->Text(), typed);
+                const int before = returns;
+                QTest::keyClick(quiz->txtResposta, Qt::Key_Return);
+                QTRY_COMPARE(returns, before + 1);
+                step();
+                if (!quiz || quiz->isUnloaded())
+                    return;
+            }
+        };
+        answer();
+        QObject::disconnect(counting);
+        if (quiz && !quiz->isUnloaded())
+            quiz->Unload();
     });
     try {
         throwDie(services, joc, face);
@@ -167,7 +177,7 @@ private slots:
         QCOMPARE(faceChanges(events, joc), 1);
         QCOMPARE(events.count(&joc.picDau(face), QAccessible::NameChanged), 1);
         QCOMPARE(events.count(joc.picCercle, QAccessible::NameChanged), tokenChanges);
-        QCOMPARE(events.announced().size(), 1); // the roll, in whatTheGameSays
+        QCOMPARE(events.announced().size(), 1); // the roll's sentence: whatTheGameSays
     }
 
     // What a screen reader is made to say wherever its focus is, and the window it is

@@ -2,7 +2,6 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #include "support/accessibility.h"
 
-#include <QCoreApplication>
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -17,6 +16,13 @@
 #include <QWidget>
 
 namespace testing {
+
+namespace {
+
+// An announcement a screen reader may keep until it has finished what it was saying.
+const QString politely = QStringLiteral("(when it has a moment) ");
+
+} // namespace
 
 QList<QAccessibleInterface*> accessibleTree(QWidget* window)
 {
@@ -71,8 +77,12 @@ void AccessibilityEvents::record(QAccessibleEvent* event)
             object && object->role() == QAccessible::Notification)
             said = object->text(QAccessible::Name);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    if (event->type() == QAccessible::Announcement)
-        said = static_cast<QAccessibleAnnouncementEvent*>(event)->message();
+    if (event->type() == QAccessible::Announcement) {
+        const auto* announcement = static_cast<QAccessibleAnnouncementEvent*>(event);
+        said = announcement->message();
+        if (announcement->politeness() != QAccessible::AnnouncementPoliteness::Assertive)
+            said = politely + said;
+    }
 #endif
     QString window;
     if (auto* widget = qobject_cast<QWidget*>(event->object()); widget && !said.isEmpty())
@@ -125,9 +135,10 @@ namespace {
 const QString rootPath = QStringLiteral("/org/a11y/atspi/accessible/root");
 const QString accessibleInterface = QStringLiteral("org.a11y.atspi.Accessible");
 const QString eventInterface = QStringLiteral("org.a11y.atspi.Event.Object");
-// ATSPI_ROLE_NOTIFICATION: the bus's role numbers are part of its interface, the same
-// in every release, whatever words one release has for them.
+// ATSPI_ROLE_NOTIFICATION and ATSPI_LIVE_ASSERTIVE: the bus's numbers are part of its
+// interface, the same in every release, whatever words one release has for them.
 constexpr uint notificationRole = 101;
+constexpr int assertive = 2;
 
 } // namespace
 
@@ -177,6 +188,8 @@ public slots:
         }
         if (message.member() == u"Announcement") {
             words = data.toString();
+            if (args.at(1).toInt() != assertive)
+                words = politely + words;
         } else if (message.member() == u"StateChanged" && detail == u"showing" && args.at(1).toInt() == 1) {
             const QDBusMessage role = bus_.call(QDBusMessage::createMethodCall(from, path, accessibleInterface,
                                                                               QStringLiteral("GetRole")));
@@ -236,6 +249,7 @@ BusAnnouncements::BusAnnouncements()
         QStringLiteral("org.a11y.Bus"), QStringLiteral("/org/a11y/bus"), QStringLiteral("org.a11y.Bus"),
         QStringLiteral("GetAddress")));
     QDBusConnection bus = QDBusConnection::connectToBus(address.arguments().value(0).toString(), name);
+    name_ = name;
     ear_ = std::make_unique<Ear>(bus);
     ear_->moveToThread(&ear_->thread);
     ear_->thread.start();
@@ -260,7 +274,6 @@ BusAnnouncements::BusAnnouncements()
     }
     if (!bus.isConnected())
         error_ = QStringLiteral("no accessibility bus: %1").arg(bus.lastError().message());
-    name_ = name;
 }
 
 BusAnnouncements::~BusAnnouncements()

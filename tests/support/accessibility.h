@@ -48,6 +48,7 @@ public:
     int textChanges(QObject* object) const;
     // What a screen reader was made to say wherever its focus was, in order: the
     // announcements (Qt 6.8) or the notifications shown (Qt 6.4), in any window or in that one.
+    // An announcement that may wait until the screen reader has finished is marked so.
     QStringList announced(const QWidget* window = nullptr) const;
     // The same, each as saidIn() writes it.
     QStringList announcedWhere() const;
@@ -63,11 +64,12 @@ private:
 QString saidIn(const QString& window, const QString& words);
 
 // What a screen reader on the accessibility bus hears it is to say, wherever its focus is:
-// the announcements (Qt 6.8) or the notifications shown (Qt 6.4) Qt's bridge sends out
-// from this process, read back over the bus as any client of it reads them (the words,
-// and the name of the window the object they are on belongs to). It registers with the
-// bus's registry as a screen reader does, so that Qt sends them at all. An
-// AccessibilityEvents alive at the same time keeps everything off the bus.
+// the announcements (Qt 6.8) or the notifications shown (Qt 6.4) that Qt's bridge sends
+// out of this process, read back over the bus as any client reads them: the words, and
+// the name of the window the object they are on belongs to (an announcement that may wait
+// marked as AccessibilityEvents marks it). It registers with the bus's registry as a
+// screen reader does, or Qt sends nothing. An AccessibilityEvents alive at the same time
+// keeps everything off the bus.
 class BusAnnouncements {
 public:
     BusAnnouncements();
@@ -84,9 +86,8 @@ public:
     // In order, each as saidIn() writes it.
     QStringList said() const;
 
-    class Ear;
-
 private:
+    class Ear;
     bool probe(int attempts, int eachMs);
 
     std::unique_ptr<Ear> ear_;
