@@ -59,10 +59,18 @@ void AccessibilityEvents::record(QAccessibleEvent* event)
             object && object->role() == QAccessible::Notification)
             said = object->text(QAccessible::Name);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    if (event->type() == QAccessible::Announcement)
-        said = static_cast<QAccessibleAnnouncementEvent*>(event)->message();
+    if (event->type() == QAccessible::Announcement) {
+        const auto* announcement = static_cast<QAccessibleAnnouncementEvent*>(event);
+        said = announcement->message();
+        if (announcement->politeness() != QAccessible::AnnouncementPoliteness::Assertive)
+            said = politely + said;
+    }
 #endif
-    current_->events_.append({event->object(), event->type(), said});
+    QString window;
+    if (auto* widget = qobject_cast<QWidget*>(event->object()); widget && !said.isEmpty())
+        if (QAccessibleInterface* w = QAccessible::queryAccessibleInterface(widget->window()))
+            window = w->text(QAccessible::Name);
+    current_->events_.append({event->object(), event->type(), said, window});
 }
 
 int AccessibilityEvents::count(QObject* object, QAccessible::Event type) const
@@ -84,10 +92,24 @@ QStringList AccessibilityEvents::announced(const QWidget* window) const
     return said;
 }
 
+QStringList AccessibilityEvents::announcedWhere() const
+{
+    QStringList said;
+    for (const Event& event : events_)
+        if (!event.said.isEmpty())
+            said << saidIn(event.window, event.said);
+    return said;
+}
+
 int AccessibilityEvents::textChanges(QObject* object) const
 {
     return count(object, QAccessible::TextInserted) + count(object, QAccessible::TextRemoved) +
            count(object, QAccessible::TextUpdated);
+}
+
+QString saidIn(const QString& window, const QString& words)
+{
+    return window + QStringLiteral(" | ") + words;
 }
 
 } // namespace testing

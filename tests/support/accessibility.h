@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 class QWidget;
 
 namespace testing {
@@ -31,6 +33,7 @@ public:
         QPointer<QObject> object;
         QAccessible::Event type;
         QString said; // what an announcement, or a notification as it was shown, said
+        QString window; // the name of the window it came from, as it was then
     };
 
     AccessibilityEvents();
@@ -45,7 +48,10 @@ public:
     int textChanges(QObject* object) const;
     // What a screen reader was made to say wherever its focus was, in order: the
     // announcements (Qt 6.8) or the notifications shown (Qt 6.4), in any window or in that one.
+    // An announcement that may wait until the screen reader has finished is marked so.
     QStringList announced(const QWidget* window = nullptr) const;
+    // The same, each as saidIn() writes it.
+    QStringList announcedWhere() const;
 
 private:
     static void record(QAccessibleEvent* event);
@@ -53,5 +59,12 @@ private:
     QAccessible::UpdateHandler previous_;
     QList<Event> events_;
 };
+
+// What a screen reader was made to say, and the window it was said in, as one line.
+QString saidIn(const QString& window, const QString& words);
+
+// How an announcement a screen reader may keep until it has finished what it was saying
+// begins, where the events mark it.
+inline const QString politely = QStringLiteral("(when it has a moment) ");
 
 } // namespace testing

@@ -60,10 +60,11 @@ void typeText(QWidget* target, const QString& text)
 
 void settle(int ms)
 {
-    // Every event already posted is delivered, and then what those post in turn: a pass
+    // Every event already posted is delivered, and then what those post in turn, to the end
+    // of a chain such as a close, the focus it moves and the sentence that follows: a pass
     // bounded in time may stop short on a busy machine, and a queued announcement or focus
     // change would then land in the next step of a test.
-    for (int round = 0; round < 2; ++round) {
+    for (int round = 0; round < 10; ++round) {
         bool reached = false;
         QMetaObject::invokeMethod(qApp, [&reached] { reached = true; }, Qt::QueuedConnection);
         while (!reached)
