@@ -5,6 +5,7 @@
 // stand and which one is active, with real X input (xdotool). The game runs in a child
 // with scripted dice and tells where its windows and controls stand; everything else is
 // read from the X server.
+#include "desktop/windowsystem.h"
 #include "forms/scheme.h"
 #include "forms/services.h"
 #include "game/frmjoc.h"
@@ -70,14 +71,13 @@ private:
         T* form = testing::loadedWindow<T>();
         tell(QStringLiteral("window-%1").arg(QLatin1String(name)),
              form ? QStringLiteral("0x%1").arg(form->winId(), 0, 16) : QStringLiteral("none"));
+        // What the program reads of the window manager's state, not what Qt was told.
+        const bool minimised = form && desktop::platform::windowSystem().isMinimised(*form);
+        tell(QStringLiteral("minimised-%1").arg(QLatin1String(name)), minimised ? QStringLiteral("yes") : QStringLiteral("no"));
     }
 
     void report()
     {
-        window<frmportada>("cover");
-        window<frmJoc>("game");
-        window<frmPreguntesRespostes>("quiz");
-        window<frmMoviment>("victory");
         QWidget* active = QApplication::activeWindow();
         tell(QStringLiteral("active"), active ? active->windowTitle() : QStringLiteral("none"));
         tell(QStringLiteral("active-form"), !active                                                     ? QStringLiteral("none")
@@ -126,6 +126,11 @@ private:
             tell(QStringLiteral("square"), QString::number(joc->posicio.value()));
             tell(QStringLiteral("rolling"), joc->trmDau->Enabled() ? QStringLiteral("yes") : QStringLiteral("no"));
         }
+        // Last, so that the parent, once it has a window, has where its controls stand too.
+        window<frmportada>("cover");
+        window<frmJoc>("game");
+        window<frmPreguntesRespostes>("quiz");
+        window<frmMoviment>("victory");
     }
 
     QTimer look_;
@@ -208,6 +213,25 @@ bool viewable(const QString& window)
 {
     return run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), window}).contains(QLatin1String("IsViewable")) &&
            xprop(window, "WM_STATE").contains(QLatin1String("Normal"));
+}
+
+// A window minimised as the window manager says it: iconic by ICCCM's WM_STATE and hidden
+// by EWMH's _NET_WM_STATE, which every window manager here sets together.
+bool minimised(const QString& window)
+{
+    return xprop(window, "WM_STATE").contains(QLatin1String("Iconic")) &&
+           xprop(window, "_NET_WM_STATE").contains(QLatin1String("_NET_WM_STATE_HIDDEN"));
+}
+
+// Neither of them: the window manager has the window back.
+bool shownAgain(const QString& window)
+{
+    return viewable(window) && !xprop(window, "_NET_WM_STATE").contains(QLatin1String("_NET_WM_STATE_HIDDEN"));
+}
+
+QString windowState(const QString& window)
+{
+    return xprop(window, "WM_STATE").simplified() + QLatin1String("; ") + xprop(window, "_NET_WM_STATE");
 }
 
 QRect rectOf(const QString& text)
@@ -464,6 +488,26 @@ void closeActiveWindow(Game& game)
     clickFrameButton(game, westonView(QStringLiteral("top-level window '%1'").arg(game["active"])), 1);
 }
 
+// Waits until the window that has the keyboard is the form named.
+bool activeFormIs(const Game& game, const char* form)
+{
+    return waitFor([&] { return game["active-form"] == QLatin1String(form); });
+}
+
+// From the cover to the quiz of the first throw by the keyboard, each step once the window
+// has it: the cover's access key, Tab from the die (the lowest tab index) to the throw
+// button, and Enter.
+void keysToTheQuiz(Game& game)
+{
+    QVERIFY2(activeFormIs(game, "cover"), game.output().constData());
+    xdotool({QStringLiteral("key"), QStringLiteral("alt+a")});
+    QVERIFY2(activeFormIs(game, "game"), game.output().constData());
+    xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
+    QVERIFY2(waitFor([&] { return game["focus"].endsWith(QLatin1String("CommandButton")); }), qPrintable(game["focus"]));
+    xdotool({QStringLiteral("key"), QStringLiteral("Return")});
+    QVERIFY2(activeFormIs(game, "quiz"), game.output().right(600).constData());
+}
+
 // ---- colours and places, as a screenshot and the window manager have them ----
 
 // The whole screen as the X server shows it, saved where GARBIVOLTA_SHOTS says (for a person
@@ -714,35 +758,16 @@ private slots:
     {
         // Square 6 asks the question of slot 1 ("1924"); then 11, 16, 22, 28 ask none, and 32 wins.
         Game game(QStringLiteral("5,q1,4,4,5,5,3"));
-        const auto activeIs = [&](const char* form) {
-            return waitFor([&] { return game["active-form"] == QLatin1String(form); });
-        };
-        QVERIFY2(activeIs("cover"), game.output().constData());
-        xdotool({QStringLiteral("key"), QStringLiteral("alt+a")});
-        QVERIFY2(activeIs("game"), game.output().constData());
-        xdotool({QStringLiteral("key"), QStringLiteral("Tab")});
-        QVERIFY2(waitFor([&] { return game["focus"].endsWith(QLatin1String("CommandButton")); }), qPrintable(game["focus"]));
-        xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-        QVERIFY2(activeIs("quiz"), game.output().right(600).constData());
+        keysToTheQuiz(game);
+        if (QTest::currentTestFailed())
+            return;
         QCOMPARE(game["quiz-parent"], QStringLiteral("game"));
-        if (weston()) {
-            // The minimise button of the frame Qt draws: the quiz comes back on the
-            // screen as a window mapped anew (weston shows no minimised window), with the keyboard.
-            const QString title = QStringLiteral("top-level window '%1'").arg(game["active"]);
-            const QString minimised = westonSurface(title);
-            clickFrameButton(game, westonView(title), 3);
-            QVERIFY2(waitFor([&] {
-                         const QString now = westonSurface(title);
-                         return !now.isEmpty() && now != minimised && game["active-form"] == QLatin1String("quiz");
-                     }),
-                     qPrintable(run(QStringLiteral("weston-debug"), {QStringLiteral("scene-graph")}) + game["active-form"]));
-        }
         xdotool({QStringLiteral("key"), QStringLiteral("alt+n")});
         QVERIFY2(waitFor([&] { return game["focus"].endsWith(QLatin1String("TextBox")); }), qPrintable(game["focus"]));
         xdotool({QStringLiteral("type"), QStringLiteral("1924")});
         xdotool({QStringLiteral("key"), QStringLiteral("Return")});
         QVERIFY2(waitFor([&] { return game.window("quiz").isEmpty(); }), game.output().right(600).constData());
-        QVERIFY2(activeIs("game"), game.output().right(600).constData());
+        QVERIFY2(activeFormIs(game, "game"), game.output().right(600).constData());
         QCOMPARE(game["square"], QStringLiteral("6"));
         for (const char* square : {"11", "16", "22", "28"}) {
             const QString before = game["square"];
@@ -752,11 +777,43 @@ private slots:
             QCOMPARE(game["square"], QString::fromLatin1(square));
         }
         xdotool({QStringLiteral("key"), QStringLiteral("Return")});
-        QVERIFY2(activeIs("victory"), game.output().right(600).constData());
+        QVERIFY2(activeFormIs(game, "victory"), game.output().right(600).constData());
         closeActiveWindow(game);
         const std::optional<int> status = game.exitStatus();
         QVERIFY2(status == 0, game.output().right(300).constData());
         QVERIFY(game.output().endsWith("the program ended with status 0\n"));
+    }
+
+    // The minimise button of the frame Qt draws, on the quiz that blocks the game: no
+    // compositor tells a client of a minimise, nor lets one bring a window back, so the
+    // quiz comes back on the screen as a window mapped anew (weston shows no minimised
+    // window), with the keyboard, and the game goes on.
+    void onWaylandAMinimisedQuizComesBack()
+    {
+        if (!weston())
+            QSKIP("the frame's minimise button is found where weston's scene graph has the window, and mutter tells no "
+                  "client where its windows stand");
+        // Square 6 asks the question of slot 1.
+        Game game(QStringLiteral("5,q1"));
+        keysToTheQuiz(game);
+        if (QTest::currentTestFailed())
+            return;
+        const QString title = QStringLiteral("top-level window '%1'").arg(game["active"]);
+        QVERIFY(waitFor([&] { return !westonView(title).isEmpty(); }));
+        const QString before = westonSurface(title);
+        clickFrameButton(game, westonView(title), 3);
+        QVERIFY2(waitFor([&] {
+                     const QString now = westonSurface(title);
+                     return !now.isEmpty() && now != before && game["active-form"] == QLatin1String("quiz");
+                 }),
+                 qPrintable(QStringLiteral("surface %1, was %2, active %3\n").arg(westonSurface(title), before, game["active-form"]) +
+                            run(QStringLiteral("weston-debug"), {QStringLiteral("scene-graph")})));
+        xdotool({QStringLiteral("key"), QStringLiteral("alt+n")});
+        QVERIFY2(waitFor([&] { return game["focus"].endsWith(QLatin1String("TextBox")); }), qPrintable(game["focus"]));
+        closeActiveWindow(game);
+        QVERIFY2(activeFormIs(game, "game"), game.output().right(600).constData());
+        closeActiveWindow(game);
+        QVERIFY2(game.exitStatus() == 0, game.output().right(300).constData());
     }
 
     // The cover as the window manager has it: no frame, no buttons, a normal window in the
@@ -934,17 +991,6 @@ private slots:
         QVERIFY2(!quiz.isEmpty(), game.output().right(400).constData());
         checkKeptAbove(game, quiz);
         screenshot("quiz");
-        // Minimised, the quiz leaves the game window blocked: a click on that brings the quiz
-        // back (some window managers refuse to minimise a window kept above another, or
-        // take the game window down with it; then the click finds the quiz already there).
-        xdotool({QStringLiteral("windowminimize"), quiz});
-        QTest::qWait(500);
-        if (viewable(joc))
-            clickAt(throwButton(game));
-        else
-            xdotool({QStringLiteral("windowactivate"), joc});
-        QVERIFY2(waitFor([&] { return viewable(quiz) && activeWindow() == idOf(quiz); }),
-                 qPrintable(xprop(quiz, "WM_STATE") + rootProperty("_NET_ACTIVE_WINDOW")));
         QCOMPARE(game["square"], QStringLiteral("6"));
         QVERIFY(playOnTo28(game, quiz, joc));
         const QString victory = throwToVictory(game);
@@ -954,6 +1000,76 @@ private slots:
         QVERIFY2(game.exitStatus() == 0, game.output().constData());
         QVERIFY(game.output().endsWith("the program ended with status 0\n"));
     }
+
+    // A minimised window as the window manager has it and as the program reads it, and
+    // both once it is back: the game window minimised and activated again from a taskbar;
+    // the quiz minimised above the game window, which it leaves blocked, so that a click
+    // on that brings the quiz back (or the game window's activation, where the window
+    // manager took it down with the quiz).
+    void aMinimisedWindowIsReadSo_data()
+    {
+        QTest::addColumn<QString>("form");
+        QTest::newRow("game window") << QStringLiteral("game");
+        QTest::newRow("quiz above it") << QStringLiteral("quiz");
+    }
+    void aMinimisedWindowIsReadSo()
+    {
+        QFETCH(QString, form);
+        const bool quizRow = form == QLatin1String("quiz");
+        // Square 6 asks a question.
+        Game game(QStringLiteral("5"));
+        const QString cover = game.waitForWindow("cover");
+        QVERIFY2(!cover.isEmpty(), game.output().constData());
+        QVERIFY(waitFor([&] { return activeWindow() == idOf(cover); }));
+        xdotool({QStringLiteral("key"), QStringLiteral("alt+a")});
+        const QString joc = game.waitForWindow("game");
+        QVERIFY(waitFor([&] { return viewable(joc) && activeWindow() == idOf(joc); }));
+        if (quizRow)
+            clickAt(throwButton(game));
+        const QString window = game.waitForWindow(qPrintable(form));
+        QVERIFY2(!window.isEmpty(), game.output().right(400).constData());
+        QVERIFY(waitFor([&] { return viewable(window) && activeWindow() == idOf(window); }));
+        const QByteArray read = "minimised-" + form.toLatin1();
+        QVERIFY2(waitFor([&] { return game[read.constData()] == QLatin1String("no"); }), qPrintable(game[read.constData()]));
+
+        // Every WM_STATE the window manager writes, however briefly it stands.
+        QProcess spy;
+        spy.start(QStringLiteral("xprop"), {QStringLiteral("-spy"), QStringLiteral("-id"), window, QStringLiteral("WM_STATE")});
+        QVERIFY(spy.waitForReadyRead(5000));
+        xdotool({QStringLiteral("windowminimize"), window});
+        // Kept so, rather than brought back at once.
+        const bool kept = waitFor([&] { return minimised(window) && game[read.constData()] == QLatin1String("yes"); }, 3000) &&
+                          !waitFor([&] { return !minimised(window); }, 1000);
+        QVERIFY2(kept || quizRow, qPrintable(QStringLiteral("%1, the program read minimised: %2")
+                                                 .arg(windowState(window), game[read.constData()])));
+        // A quiz back at once went as the window manager gave the keyboard to the game window,
+        // which it blocks: the program's restore brings it back (metacity, kwin), or, where the
+        // window manager follows Qt's own activation of the modal window, that (xfwm4, mutter).
+        if (kept && !quizRow)
+            xdotool({QStringLiteral("windowactivate"), window});
+        else if (kept && viewable(joc))
+            clickAt(throwButton(game));
+        else if (kept)
+            xdotool({QStringLiteral("windowactivate"), joc});
+        QVERIFY2(waitFor([&] {
+                     return shownAgain(window) && activeWindow() == idOf(window) && game[read.constData()] == QLatin1String("no");
+                 }),
+                 qPrintable(QStringLiteral("%1, active %2, the program read minimised: %3")
+                                .arg(windowState(window), rootProperty("_NET_ACTIVE_WINDOW"), game[read.constData()])));
+        spy.kill();
+        spy.waitForFinished();
+        const QString written = QString::fromLocal8Bit(spy.readAll());
+        if (!kept && written.count(QLatin1String("window state:")) < 2)
+            QSKIP(qPrintable(QStringLiteral("%1 does not minimise a modal window above its parent").arg(wm())));
+        if (quizRow) {
+            QCOMPARE(game["square"], QStringLiteral("6"));
+            xdotool({QStringLiteral("windowclose"), window});
+            QVERIFY(waitFor([&] { return game.window("quiz").isEmpty(); }));
+        }
+        xdotool({QStringLiteral("windowclose"), joc});
+        QVERIFY2(game.exitStatus() == 0, game.output().right(400).constData());
+    }
+
     // In the desktop's theme (run-under-xvfb.sh --theme), everything a pupil reads, as a
     // screenshot has it, by WCAG's ratios: text 4.5:1 (7:1 where the theme is a high-contrast
     // one), the die's pips and the token 3:1 against their ground. The cover's credits and
