@@ -4,7 +4,8 @@
 # emulator) by `ctest --preset windows`.
 add_library(garbivolta_testing STATIC support/accessibility.cpp support/accessibility.h
     support/child.cpp support/child.h support/child_windows.cpp
-    support/game.cpp support/game.h support/testing.cpp support/testing.h support/windows.h)
+    support/game.cpp support/game.h support/pasting.cpp support/pasting.h support/testing.cpp support/testing.h
+    support/windows.h support/xdotool.cpp support/xdotool.h)
 target_include_directories(garbivolta_testing PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src
                                                   ${PROJECT_SOURCE_DIR}/src/windows ${PROJECT_SOURCE_DIR}/src/desktop/include)
 target_link_libraries(garbivolta_testing PUBLIC garbivolta_windows Qt6::Test)
@@ -27,11 +28,24 @@ set(test_environment "WINEPATH=${wine_path}" WINEQT_QPA_PLATFORM=offscreen WINEQ
 
 foreach(suite test_integer test_draws test_form test_timer test_controls test_colours test_board
               test_turn_engine test_game_window test_victory test_cover test_question_bank test_quiz
-              test_accessibility)
+              test_accessibility test_pasting test_pictures test_program
+              test_simulation test_end_to_end test_storm)
     add_executable(${suite} ${suite}.cpp)
     target_link_libraries(${suite} PRIVATE garbivolta_testing)
     add_test(NAME ${suite} COMMAND ${suite})
     set_tests_properties(${suite} PROPERTIES ENVIRONMENT "${test_environment}" LABELS quick)
+endforeach()
+include(incomplete-pictures.cmake)
+# The program's own start, in a child: the game's own program beside the suite's.
+target_compile_definitions(test_program PRIVATE GARBIVOLTA_PROGRAM="$<TARGET_FILE:garbivolta>")
+add_dependencies(test_program garbivolta)
+# The game window on dense screens, at twice and one and a half times the design's size.
+add_executable(test_dense_screen test_dense_screen.cpp)
+target_link_libraries(test_dense_screen PRIVATE garbivolta_testing)
+foreach(scale 2 1.5)
+    add_test(NAME test_dense_screen_${scale} COMMAND test_dense_screen)
+    set_tests_properties(test_dense_screen_${scale} PROPERTIES LABELS quick
+                         ENVIRONMENT "${test_environment};WINEQT_SCALE_FACTOR=${scale}")
 endforeach()
 
 # The program's own check before Qt on Windows: a window system asked for by a name Qt has no

@@ -12,6 +12,10 @@
 #include <QScreen>
 
 #include <algorithm>
+#ifdef Q_OS_WIN
+#include <fcntl.h>
+#include <io.h>
+#endif
 #include <cstdio>
 
 namespace testing {
@@ -81,6 +85,11 @@ int runScenarioIfChild()
         std::fprintf(stderr, "no scenario named %s\n", qPrintable(name));
         return 97;
     }
+#ifdef Q_OS_WIN
+    // Lines reach the parent as a Linux child writes them, without the C library's \r.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     return (*found)();
 }
 
