@@ -48,6 +48,19 @@ foreach(scale 2 1.5)
                          ENVIRONMENT "${test_environment};WINEQT_SCALE_FACTOR=${scale}")
 endforeach()
 
+# The game as a player meets it under Wine's X driver, on a private X server with a window
+# manager: a whole game by real X input, the cover and the quiz minimised by the desktop and
+# back, and every beep heard as an X bell.
+add_executable(scripted_game atspi/scripted_game.cpp)
+target_link_libraries(scripted_game PRIVATE garbivolta_testing)
+add_executable(minimise support/minimise_windows.cpp)
+target_link_options(minimise PRIVATE -municode)
+add_test(NAME test_windows_desktop
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/run-under-xvfb.sh /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/windows_desktop.py
+                 $<TARGET_FILE:scripted_game> $<TARGET_FILE:minimise>)
+set_tests_properties(test_windows_desktop PROPERTIES LABELS long
+    ENVIRONMENT "WINEPATH=${wine_path};LC_ALL=C.UTF-8;GARBIVOLTA_TEST_LOG_DIR=${CMAKE_BINARY_DIR}/Testing/Temporary")
+
 # The program's own check before Qt on Windows: a window system asked for by a name Qt has no
 # plugin for is refused in one line, rather than with Qt's list of plugins and an abort.
 add_test(NAME test_startup_windows COMMAND garbivolta)
