@@ -61,6 +61,7 @@ windows_packages=(
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
     wine64
     xvfb xauth openbox xdotool imagemagick dbus-daemon
+    x11-utils python3  # xwininfo, and the Linux side of a game under Wine, which counts its X bells
     fonts-liberation
 )
 # rsvg-convert draws the SVG sources; convert and montage write JPEG, BMP and the sheet.

@@ -1,7 +1,8 @@
 # SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 # SPDX-License-Identifier: GPL-2.0-or-later
-# The Windows build's tests: the quick offscreen suites that need no Linux desktop, cross-built and run under Wine (run-under-wine.sh, the toolchain's
-# emulator) by `ctest --preset windows`.
+# The Windows build's tests, cross-built and run under Wine (run-under-wine.sh, the toolchain's
+# emulator) by `ctest --preset windows`: the suites that need no Linux desktop, offscreen, and
+# the game through Wine's X driver on a private X server.
 add_library(garbivolta_testing STATIC support/accessibility.cpp support/accessibility.h
     support/child.cpp support/child.h support/child_windows.cpp
     support/game.cpp support/game.h support/pasting.cpp support/pasting.h support/testing.cpp support/testing.h
@@ -26,14 +27,20 @@ string(REPLACE ";" "\\;" wine_path "${wine_path}")
 set(test_environment "WINEPATH=${wine_path}" WINEQT_QPA_PLATFORM=offscreen WINEQT_FORCE_STDERR_LOGGING=1
     "WINEQT_QPA_FONTDIR=Z:\\usr\\share\\fonts\\truetype\\liberation")
 
-foreach(suite test_integer test_draws test_form test_timer test_controls test_colours test_board
-              test_turn_engine test_game_window test_victory test_cover test_question_bank test_quiz
-              test_accessibility test_pasting test_pictures test_program
-              test_simulation test_end_to_end test_storm)
+function(garbivolta_windows_suite suite label)
     add_executable(${suite} ${suite}.cpp)
     target_link_libraries(${suite} PRIVATE garbivolta_testing)
     add_test(NAME ${suite} COMMAND ${suite})
-    set_tests_properties(${suite} PROPERTIES ENVIRONMENT "${test_environment}" LABELS quick)
+    set_tests_properties(${suite} PROPERTIES ENVIRONMENT "${test_environment}" LABELS ${label})
+endfunction()
+foreach(suite test_integer test_draws test_form test_timer test_controls test_colours test_board
+              test_turn_engine test_game_window test_victory test_cover test_question_bank test_quiz
+              test_accessibility test_pasting test_pictures test_program)
+    garbivolta_windows_suite(${suite} quick)
+endforeach()
+# Thousands of simulated games, and whole games by the clock.
+foreach(suite test_simulation test_end_to_end test_storm)
+    garbivolta_windows_suite(${suite} long)
 endforeach()
 include(incomplete-pictures.cmake)
 # The program's own start, in a child: the game's own program beside the suite's.
