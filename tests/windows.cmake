@@ -63,8 +63,8 @@ target_link_libraries(scripted_game PRIVATE garbivolta_testing)
 add_executable(minimise support/minimise_windows.cpp)
 target_link_options(minimise PRIVATE -municode)
 add_test(NAME test_windows_desktop
-         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/run-under-xvfb.sh /usr/bin/python3 ${CMAKE_CURRENT_SOURCE_DIR}/windows_desktop.py
-                 $<TARGET_FILE:scripted_game> $<TARGET_FILE:minimise>)
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/run-under-xvfb.sh /usr/bin/python3
+                 ${CMAKE_CURRENT_SOURCE_DIR}/windows_desktop.py $<TARGET_FILE:scripted_game> $<TARGET_FILE:minimise>)
 set_tests_properties(test_windows_desktop PROPERTIES LABELS long
     ENVIRONMENT "WINEPATH=${wine_path};LC_ALL=C.UTF-8;GARBIVOLTA_TEST_LOG_DIR=${CMAKE_BINARY_DIR}/Testing/Temporary")
 

@@ -2,11 +2,12 @@
 # SPDX-License-Identifier: GPL-2.0-or-later
 """The Windows build as a player meets it under Wine, on a private X server with a window
 manager (tests/run-under-xvfb.sh): a whole game by real X input (xdotool) to its end and
-exit status 0, the cover and the quiz minimised as Windows' desktop does it (another
-program's ShowWindow or WM_SYSCOMMAND: MINIMISE.exe) and back at once with the keyboard,
-and the die's beeps heard. Wine's MessageBeep rings the X bell of Wine's
-display connection, so the bells are counted through XKB on the X server; the program
-(scripted_game with "report") says which of its windows is active on its standard output.
+exit status 0; the cover and the quiz minimised as Windows' desktop does it (another
+program's ShowWindow or WM_SYSCOMMAND: MINIMISE.exe) and back with the keyboard, the cover
+at once, the quiz when the player takes the board back; and the die's beeps heard. Wine's
+MessageBeep rings the X bell of Wine's display connection, so the bells are counted through
+XKB on the X server; the program (scripted_game with "report") says which of its windows is
+active on its standard output.
 
     windows_desktop.py SCRIPTED_GAME.exe MINIMISE.exe
 
@@ -87,7 +88,8 @@ class XServer:
         while self.x.XPending(self.display):
             self.x.XNextEvent(self.display, self.buffer)
             event = self.Event.from_buffer(self.buffer)
-            if event.type == self.xkb_event.value and ctypes.c_int(event.xkb_type_or_window & 0xffffffff).value == self.BELL_NOTIFY:
+            xkb_type = ctypes.c_int(event.xkb_type_or_window & 0xffffffff).value
+            if event.type == self.xkb_event.value and xkb_type == self.BELL_NOTIFY:
                 self.bells += 1
             elif event.type == self.UNMAP_NOTIFY:
                 self.unmapped.add(event.xkb_type_or_window)
@@ -105,9 +107,11 @@ class Game:
         self.lines = queue.Queue()
         self.output = []
         self.state = ["none", "0", "still", "none", "shown"]
+        self.minimised = {}  # form: how many times the program has seen it minimised
         boot = subprocess.run([WINE, "wineboot", "--init"], env=self.env, stdout=subprocess.DEVNULL,
                               stderr=subprocess.DEVNULL)
         if boot.returncode != 0:
+            self.close()
             raise Failed("wineboot --init failed")
         self.process = subprocess.Popen([WINE, program, *args], env=self.env, stdout=subprocess.PIPE,
                                         stderr=subprocess.STDOUT, cwd=os.path.dirname(program))
@@ -126,6 +130,11 @@ class Game:
                     self.output.append(line)
                     if line.startswith("state "):
                         self.state = line.split()[1:]
+                    elif line.startswith("minimised "):
+                        form = line.split()[1]
+                        self.minimised[form] = self.minimised.get(form, 0) + 1
+                        # What was said before no longer holds; the program says it anew.
+                        self.state = ["minimising"] + self.state[1:]
                 line = self.lines.get_nowait()
         except queue.Empty:
             pass
@@ -149,7 +158,7 @@ def tool(*args):
 
 def main(program, minimiser):
     xserver = XServer()
-    game = Game(program, [*SCRIPT, "beep", "report"])
+    game = None
     step = ["the start"]
 
     def wait_for(what, condition):
@@ -172,12 +181,14 @@ def main(program, minimiser):
             if game.state[0] != form:
                 return False
             shown = tool("xdotool", "getactivewindow")
-            return tool("xdotool", "getwindowname", shown) == TITLES[form] and tool("xdotool", "getwindowfocus") == shown
+            return (tool("xdotool", "getwindowname", shown) == TITLES[form]
+                    and tool("xdotool", "getwindowfocus") == shown)
         return now
 
     def window(title, visible=True):
         found = []
-        search = ["xdotool", "search", *(["--onlyvisible"] if visible else []), "--name", "^%s$" % title.replace("?", "\\?")]
+        search = ["xdotool", "search", *(["--onlyvisible"] if visible else []),
+                  "--name", "^%s$" % title.replace("?", "\\?")]
         wait_for("a window named %s" % title, lambda: found.append(tool(*search)) or found[-1])
         return int(found[-1].split()[0])
 
@@ -192,31 +203,28 @@ def main(program, minimiser):
         wid = window(title)
         xserver.watch(wid)
         xserver.unmapped.discard(wid)
+        seen = game.minimised.get(form, 0)
         if subprocess.run([WINE, minimiser, how, title], env=game.env).returncode != 0:
             raise Failed("minimise.exe %s could not minimise the %s" % (how, form))
-        wait_for("the %s to be minimised (%s)" % (form, how), lambda: wid in xserver.unmapped)
+        wait_for("the %s to be minimised (%s)" % (form, how),
+                 lambda: wid in xserver.unmapped and game.minimised.get(form, 0) > seen)
         return wid
 
     def back(wid, form, how, on_x=True):
         wait_for("the %s back on the screen and active (%s)" % (form, how),
-                 lambda: game.state[0] == form and game.state[4] == "shown" and (not on_x or viewable(wid) and tool("xdotool", "getactivewindow") == str(wid)))
+                 lambda: game.state[0] == form and game.state[4] == "shown"
+                 and (not on_x or viewable(wid) and tool("xdotool", "getactivewindow") == str(wid)))
 
-    def reach_for(title):
-        # A press on the window, or where the window manager has minimised it with the
-        # one above it (openbox does), the taskbar's activation of it.
-        wid = window(title, visible=False)
-        if not viewable(wid):
-            tool("xdotool", "windowactivate", str(wid))
-            return
-        geometry = dict(line.split("=") for line in tool("xdotool", "getwindowgeometry", "--shell", str(wid)).split())
-        tool("xdotool", "mousemove", "--window", str(wid), str(int(geometry["WIDTH"]) // 2),
-             str(int(geometry["HEIGHT"]) // 2), "click", "1")
+    def take_from_taskbar(title):
+        tool("xdotool", "windowactivate", str(window(title, visible=False)))
 
     def heard(throws):
         # Every bell of a roll is in by the time the program's next window or roll is
         # drawn; none comes without a roll.
-        wait_for("%d bells after %d throws (heard %d)" % (TICKS * throws, throws, xserver.bells),
-                 lambda: xserver.bells >= TICKS * throws)
+        try:
+            wait_for("%d bells after %d throws" % (TICKS * throws, throws), lambda: xserver.bells >= TICKS * throws)
+        except Failed as failure:
+            raise Failed("%s, %d heard" % (failure, xserver.bells)) from None
         if xserver.bells != TICKS * throws:
             raise Failed("%d bells after %d throws of %d beeps each" % (xserver.bells, throws, TICKS))
 
@@ -226,17 +234,17 @@ def main(program, minimiser):
                  lambda: game.state[1] == str(square) and game.state[2] == "still" and then())
 
     try:
+        game = Game(program, [*SCRIPT, "beep", "report"])
         wait_for("the cover, active", active("cover"))
-        # The cover, which has no minimise button, comes back by itself, as Windows has it:
-        # the X server may keep it minimised, for the window manager can minimise it only
+        # The cover, which has no minimise button, comes back by itself, as Windows has it.
+        # The X server may yet keep it minimised: the window manager may minimise it only
         # after the program has brought it back, and Wine drops a late minimise of a window
-        # that has no minimise button.
-        # There the player takes it from the taskbar.
+        # with no minimise button. There the player takes it from the taskbar.
         for how in ("show", "command"):
             cover = minimise(COVER, "cover", how)
             back(cover, "cover", how, on_x=False)
             if not viewable(cover):
-                tool("xdotool", "windowactivate", str(cover))
+                take_from_taskbar(COVER)
             wait_for("the cover on the X server, active", active("cover"))
         key("alt+a")
         wait_for("the board, active", active("game"))
@@ -244,10 +252,11 @@ def main(program, minimiser):
         wait_for("the keyboard at the throw button", lambda: game.state[3].endswith("CommandButton"))
         throw(6, active("quiz"))
         heard(1)
-        # The quiz may be minimised, which leaves the board blocked: reaching for that brings it back.
+        # The quiz may be minimised; openbox minimises the board it is kept above with it,
+        # and the board taken back from the taskbar brings the quiz back, active.
         for how in ("command", "show"):
             quiz = minimise(QUIZ, "quiz", how)
-            reach_for(TITLES["game"])
+            take_from_taskbar(TITLES["game"])
             back(quiz, "quiz", how)
         key("alt+n")
         wait_for("the keyboard at the answer", lambda: game.state[3].endswith("TextBox"))
@@ -282,10 +291,11 @@ def main(program, minimiser):
         os.makedirs(os.path.dirname(shot), exist_ok=True)
         subprocess.run(["import", "-window", "root", shot], stderr=subprocess.DEVNULL)
         print("windows_desktop: FAILED at %s: %s\nthe screen: %s\nwhat the program said last:\n%s"
-              % (step[0], failure, shot, game.said()), file=sys.stderr)
+              % (step[0], failure, shot, game.said() if game else ""), file=sys.stderr)
         return 1
     finally:
-        game.close()
+        if game:
+            game.close()
 
 
 if __name__ == "__main__":

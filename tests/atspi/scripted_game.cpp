@@ -7,7 +7,8 @@
 // only from outside: "beep" rings the desktop's own beep as the program does (else beeps
 // are only counted), and "report" prints a line "state FORM SQUARE ROLLING FOCUS SHOWN"
 // whenever the active window, the token's square, the die's rolling, the focused control's
-// class or whether the active window is minimised changes.
+// class or whether the active window is minimised changes, and "minimised FORM" as soon as
+// one of its windows is minimised.
 #include "desktop/firstframe.h"
 #include "forms/form.h"
 #include "forms/startup.h"
@@ -37,40 +38,58 @@ struct Services : testing::ScriptedServices {
     }
 };
 
-QString activeForm()
+QString formName(const QWidget* window)
 {
-    QWidget* active = QApplication::activeWindow();
-    if (!active)
+    if (!window)
         return QStringLiteral("none");
-    if (active == testing::loadedWindow<frmportada>())
+    if (window == testing::loadedWindow<frmportada>())
         return QStringLiteral("cover");
-    if (active == testing::loadedWindow<frmJoc>())
+    if (window == testing::loadedWindow<frmJoc>())
         return QStringLiteral("game");
-    if (active == testing::loadedWindow<frmPreguntesRespostes>())
+    if (window == testing::loadedWindow<frmPreguntesRespostes>())
         return QStringLiteral("quiz");
-    if (active == testing::loadedWindow<frmMoviment>())
+    if (window == testing::loadedWindow<frmMoviment>())
         return QStringLiteral("victory");
     return QStringLiteral("other");
 }
 
+// The state last said; forgotten to have it said again.
+QString said;
+
 void reportState()
 {
-    static QString said;
     const frmJoc* joc = testing::loadedWindow<frmJoc>();
     const QWidget* focus = QApplication::focusWidget();
     const QWidget* active = QApplication::activeWindow();
+    const bool rolling = joc && joc->trmDau->Enabled();
+    const bool minimised = active && active->isMinimized();
     const QString state = QStringLiteral("state %1 %2 %3 %4 %5")
-                              .arg(activeForm())
+                              .arg(formName(active))
                               .arg(joc ? joc->posicio.value() : 0)
-                              .arg(joc && joc->trmDau->Enabled() ? QStringLiteral("rolling") : QStringLiteral("still"))
-                              .arg(focus ? QLatin1String(focus->metaObject()->className()) : QLatin1String("none"))
-                              .arg(active && active->isMinimized() ? QStringLiteral("minimised") : QStringLiteral("shown"));
+                              .arg(QLatin1String(rolling ? "rolling" : "still"))
+                              .arg(QLatin1String(focus ? focus->metaObject()->className() : "none"))
+                              .arg(QLatin1String(minimised ? "minimised" : "shown"));
     if (state == said)
         return;
     said = state;
     std::printf("%s\n", qPrintable(state));
     std::fflush(stdout);
 }
+
+// Says "minimised FORM" as the window's minimise is delivered, however soon it comes back,
+// and the state once more after it.
+class MinimiseWatch : public QObject {
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* window = qobject_cast<QWidget*>(object);
+        if (event->type() == QEvent::WindowStateChange && window && window->isWindow() && window->isMinimized()) {
+            std::printf("minimised %s\n", qPrintable(formName(window)));
+            std::fflush(stdout);
+            said.clear();
+        }
+        return false;
+    }
+};
 
 Services services;
 bool report = false;
@@ -84,6 +103,7 @@ int firstWindow()
         auto* look = new QTimer(qApp);
         QObject::connect(look, &QTimer::timeout, &reportState);
         look->start(20);
+        qApp->installEventFilter(new MinimiseWatch);
     }
     return forms::run<frmJoc>();
 }
