@@ -12,11 +12,11 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cstdio>
 #ifdef Q_OS_WIN
 #include <fcntl.h>
 #include <io.h>
 #endif
-#include <cstdio>
 
 namespace testing {
 
