@@ -65,6 +65,7 @@ windows_packages=(
     wine64
     icoutils python3 nsis
     xvfb xauth openbox xdotool imagemagick dbus-daemon
+    x11-utils python3  # xwininfo, and the Linux side of a game under Wine, which counts its X bells
     fonts-liberation
 )
 # rsvg-convert draws the SVG sources; convert and montage write JPEG, BMP and the sheet.

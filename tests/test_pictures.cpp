@@ -19,6 +19,10 @@
 #include <QtEndian>
 
 #include <cstdio>
+#ifdef Q_OS_WIN
+#include <windows.h>
+#include <psapi.h>
+#endif
 
 namespace {
 
@@ -61,8 +65,22 @@ static const testing::RegisterScenario startWithAPictureMissingScenario("start-w
 // Whether the process has loaded one of Qt's picture plugins.
 static bool picturePluginLoaded()
 {
+#ifdef Q_OS_WIN
+    HMODULE modules[1024];
+    DWORD bytes = 0;
+    if (!EnumProcessModules(GetCurrentProcess(), modules, sizeof modules, &bytes))
+        return false;
+    for (DWORD i = 0; i < bytes / sizeof(HMODULE); ++i) {
+        wchar_t path[MAX_PATH];
+        const DWORD length = GetModuleFileNameW(modules[i], path, MAX_PATH);
+        if (QString::fromWCharArray(path, int(length)).contains(QLatin1String("\\imageformats\\")))
+            return true;
+    }
+    return false;
+#else
     QFile maps(QStringLiteral("/proc/self/maps"));
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("/imageformats/");
+#endif
 }
 
 // Child: the real program's start; whether a picture plugin is loaded once the cover's

@@ -177,6 +177,9 @@ private slots:
     }
     void withoutADesktopTheProgramSaysSoInOneLine()
     {
+#ifdef Q_OS_WIN
+        QSKIP("Windows always gives a program its desktop: there is no display to be without");
+#endif
         QFETCH(QByteArray, display);
         QFETCH(QByteArray, named);
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

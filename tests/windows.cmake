@@ -1,10 +1,12 @@
 # SPDX-FileCopyrightText: 2026 GARBIVOLTA developers
 # SPDX-License-Identifier: GPL-2.0-or-later
-# The Windows build's tests: the quick offscreen suites that need no Linux desktop, cross-built and run under Wine (run-under-wine.sh, the toolchain's
-# emulator) by `ctest --preset windows`.
+# The Windows build's tests, cross-built and run under Wine (run-under-wine.sh, the toolchain's
+# emulator) by `ctest --preset windows`: the suites that need no Linux desktop, offscreen, and
+# the game through Wine's X driver on a private X server.
 add_library(garbivolta_testing STATIC support/accessibility.cpp support/accessibility.h
     support/child.cpp support/child.h support/child_windows.cpp
-    support/game.cpp support/game.h support/testing.cpp support/testing.h support/windows.h)
+    support/game.cpp support/game.h support/pasting.cpp support/pasting.h support/testing.cpp support/testing.h
+    support/windows.h support/xdotool.cpp support/xdotool.h)
 target_include_directories(garbivolta_testing PUBLIC ${CMAKE_CURRENT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src
                                                   ${PROJECT_SOURCE_DIR}/src/windows ${PROJECT_SOURCE_DIR}/src/desktop/include)
 target_link_libraries(garbivolta_testing PUBLIC garbivolta_windows Qt6::Test)
@@ -25,14 +27,46 @@ string(REPLACE ";" "\\;" wine_path "${wine_path}")
 set(test_environment "WINEPATH=${wine_path}" WINEQT_QPA_PLATFORM=offscreen WINEQT_FORCE_STDERR_LOGGING=1
     "WINEQT_QPA_FONTDIR=Z:\\usr\\share\\fonts\\truetype\\liberation")
 
-foreach(suite test_integer test_draws test_form test_timer test_controls test_colours test_board
-              test_turn_engine test_game_window test_victory test_cover test_question_bank test_quiz
-              test_accessibility)
+function(garbivolta_windows_suite suite label)
     add_executable(${suite} ${suite}.cpp)
     target_link_libraries(${suite} PRIVATE garbivolta_testing)
     add_test(NAME ${suite} COMMAND ${suite})
-    set_tests_properties(${suite} PROPERTIES ENVIRONMENT "${test_environment}" LABELS quick)
+    set_tests_properties(${suite} PROPERTIES ENVIRONMENT "${test_environment}" LABELS ${label})
+endfunction()
+foreach(suite test_integer test_draws test_form test_timer test_controls test_colours test_board
+              test_turn_engine test_game_window test_victory test_cover test_question_bank test_quiz
+              test_accessibility test_pasting test_pictures test_program)
+    garbivolta_windows_suite(${suite} quick)
 endforeach()
+# Thousands of simulated games, and whole games by the clock.
+foreach(suite test_simulation test_end_to_end test_storm)
+    garbivolta_windows_suite(${suite} long)
+endforeach()
+include(incomplete-pictures.cmake)
+# The program's own start, in a child: the game's own program beside the suite's.
+target_compile_definitions(test_program PRIVATE GARBIVOLTA_PROGRAM="$<TARGET_FILE:garbivolta>")
+add_dependencies(test_program garbivolta)
+# The game window on dense screens, at twice and one and a half times the design's size.
+add_executable(test_dense_screen test_dense_screen.cpp)
+target_link_libraries(test_dense_screen PRIVATE garbivolta_testing)
+foreach(scale 2 1.5)
+    add_test(NAME test_dense_screen_${scale} COMMAND test_dense_screen)
+    set_tests_properties(test_dense_screen_${scale} PROPERTIES LABELS quick
+                         ENVIRONMENT "${test_environment};WINEQT_SCALE_FACTOR=${scale}")
+endforeach()
+
+# The game as a player meets it under Wine's X driver, on a private X server with a window
+# manager: a whole game by real X input, the cover and the quiz minimised by the desktop and
+# back, and every beep heard as an X bell.
+add_executable(scripted_game atspi/scripted_game.cpp)
+target_link_libraries(scripted_game PRIVATE garbivolta_testing)
+add_executable(minimise support/minimise_windows.cpp)
+target_link_options(minimise PRIVATE -municode)
+add_test(NAME test_windows_desktop
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/run-under-xvfb.sh /usr/bin/python3
+                 ${CMAKE_CURRENT_SOURCE_DIR}/windows_desktop.py $<TARGET_FILE:scripted_game> $<TARGET_FILE:minimise>)
+set_tests_properties(test_windows_desktop PROPERTIES LABELS long
+    ENVIRONMENT "WINEPATH=${wine_path};LC_ALL=C.UTF-8;GARBIVOLTA_TEST_LOG_DIR=${CMAKE_BINARY_DIR}/Testing/Temporary")
 
 # The program's own check before Qt on Windows: a window system asked for by a name Qt has no
 # plugin for is refused in one line, rather than with Qt's list of plugins and an abort.

@@ -13,6 +13,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#ifdef Q_OS_WIN
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 namespace testing {
 
@@ -81,6 +85,11 @@ int runScenarioIfChild()
         std::fprintf(stderr, "no scenario named %s\n", qPrintable(name));
         return 97;
     }
+#ifdef Q_OS_WIN
+    // Lines reach the parent as a Linux child writes them, without the C library's \r.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     return (*found)();
 }
 
