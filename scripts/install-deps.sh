@@ -63,9 +63,9 @@ windows_packages=(
     g++-mingw-w64-x86-64-posix dpkg-dev cmake ninja-build
     qt6-base-dev qt6-base-dev-tools qt6-translations-l10n
     wine64
-    icoutils python3 nsis
+    icoutils nsis  # the exe's icon, the installer
     xvfb xauth openbox xdotool imagemagick dbus-daemon
-    x11-utils python3  # xwininfo, and the Linux side of a game under Wine, which counts its X bells
+    x11-utils python3  # xwininfo; the zip's writer and the Linux side of a game under Wine, which counts its X bells
     fonts-liberation
 )
 # rsvg-convert draws the SVG sources; convert and montage write JPEG, BMP and the sheet.
