@@ -328,7 +328,9 @@ public:
     std::optional<int> exitStatus()
     {
         QProcess& child = child_.process();
-        if (!child.waitForFinished(15000))
+        // waitForFinished says false of a program whose end the event loop has already
+        // taken, as it may have while the test waited for something else.
+        if (child.state() != QProcess::NotRunning && !child.waitForFinished(15000))
             return std::nullopt;
         read();
         return child.exitStatus() == QProcess::NormalExit ? std::optional<int>(child.exitCode()) : std::nullopt;

@@ -183,7 +183,8 @@ class TestStartup : public QObject {
             QVERIFY2(waitShowing(gameTitle, since, program) >= 0, "no game window after Alt+A");
             QVERIFY(keyTo(gameTitle, QStringLiteral("alt+F4")));
         }
-        if (!program.waitForFinished(10000)) {
+        // waitForFinished says false of a program whose end the event loop has already taken.
+        if (program.state() != QProcess::NotRunning && !program.waitForFinished(10000)) {
             program.kill();
             program.waitForFinished();
             QFAIL("the program did not end");

@@ -7,6 +7,7 @@
 #include "desktop/logging.h"
 #include "desktop/messages.h"
 #include "desktop/startupchecks.h"
+#include "desktop/windowsystem.h"
 #include "forms/accessible.h"
 #include "forms/systemservices.h"
 
@@ -62,7 +63,9 @@ int runProgram(int& argc, char** argv, const ProgramNames& names, int (*firstWin
     // The window manager takes the icon whenever it comes: the cover need not wait for it.
     if (names.icon)
         desktop::afterFirstFrame([icon = names.icon] { setWindowIcon(icon); });
-    return firstWindow();
+    const int status = firstWindow();
+    desktop::platform::windowSystem().programEnds(status);
+    return status;
 }
 
 Runtime::Runtime(Services* services)

@@ -2,6 +2,7 @@
 // SPDX-License-Identifier: GPL-2.0-or-later
 #pragma once
 
+#include "desktop/windowsystem.h"
 #include "forms/form.h"
 #include "forms/services.h"
 #include "forms/startup.h"
@@ -111,8 +112,10 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs);
     int main(int argc, char* argv[])                                                                          \
     {                                                                                                          \
         QApplication app(argc, argv);                                                                          \
-        if (int status = testing::runScenarioIfChild(); status >= 0)                                           \
+        if (int status = testing::runScenarioIfChild(); status >= 0) {                                         \
+            desktop::platform::windowSystem().programEnds(status);                                             \
             return status;                                                                                     \
+        }                                                                                                      \
         TestClass test;                                                                                        \
         QTEST_SET_MAIN_SOURCE_PATH                                                                             \
         return QTest::qExec(&test, argc, argv);                                                                \

@@ -5,6 +5,10 @@
 #include <QPointer>
 #include <QWindow>
 
+#include <cstdio>
+
+#include <unistd.h>
+
 namespace desktop::platform {
 
 namespace {
@@ -61,6 +65,16 @@ public:
             new BackFromMinimise(window, *handle);
     }
     bool placesWindows() const override { return false; }
+    // Qt's Wayland client (seen with 6.4) may hang for good as it takes its connection down
+    // at the end: QWaylandDisplay's destructor waits for its event thread, which waits in
+    // wl_display_read_events for a read another reader prepared and never made (3 program
+    // ends in 20 on two busy cores). Nothing the game keeps needs Qt's teardown, and the
+    // compositor takes the connection down with the process: it ends here, its output written.
+    void programEnds(int status) override
+    {
+        std::fflush(nullptr);
+        _exit(status);
+    }
 };
 
 } // namespace

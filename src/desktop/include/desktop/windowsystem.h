@@ -43,6 +43,10 @@ public:
 
     // The desktop's XSETTINGS, as the settings manager publishes them; empty where there are none.
     virtual QByteArray xsettings() const { return {}; }
+
+    // Once the program's last window has gone, with the status it ends with, before Qt is
+    // taken down: a window system whose teardown in Qt may hang ends the process here.
+    virtual void programEnds(int /*status*/) {}
 };
 
 // The window system the application runs on.
