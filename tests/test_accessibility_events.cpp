@@ -6,6 +6,7 @@
 // and in which window, as Qt raises it and as the accessibility bus carries it. Qt tells
 // nothing unless a screen reader's bus is there, so this suite runs on one
 // (tests/run-with-atspi.sh).
+#include "forms/announcer.h"
 #include "game/frmjoc.h"
 #include "quiz/frmpreguntesrespostes.h"
 #include "screens/frmmoviment.h"
@@ -75,6 +76,10 @@ void play(testing::ScriptedServices& services, int from, const QList<int>& befor
                 step();
             }
             for (const QString& typed : answers) {
+                // The keyboard at the answer box of the quiz in front, as a player has it:
+                // a window manager may hand the activation on a moment after the quiz opens.
+                QTRY_VERIFY(quiz->isActiveWindow() && quiz->txtResposta->hasFocus() &&
+                            forms::focusAsLastSeen() == quiz->txtResposta);
                 quiz->txtResposta->selectAll();
                 testing::typeText(quiz->txtResposta, typed);
                 // Qt 6.4 lets a listening screen reader see each key before the box does:
