@@ -30,10 +30,15 @@ build-sanitize: deps build-sanitize/build.ninja
 run: build
 	@scripts/run-game.sh build/src/garbivolta
 
+# The Windows build is made and tested from Debian 12's packages; under Debian 13's Wine 10
+# the whole game by X input does not pass yet (docs/testing.md), so there `make test-windows`
+# is asked for by name.
+windows_suites := $(shell . /etc/os-release && [ "$$VERSION_CODENAME" = bookworm ] && echo yes)
+
 test: deps-test build build-sanitize
 	@ctest --preset default
 	@ctest --preset sanitize
-	@$(MAKE) --no-print-directory test-windows
+	@$(if $(windows_suites),$(MAKE) --no-print-directory test-windows,echo "make test: the Windows suites are Debian 12's (make test-windows; docs/testing.md)")
 
 # The Windows build's suites under Wine; its first build on a machine also builds Qt for Windows.
 test-windows: windows

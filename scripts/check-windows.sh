@@ -27,6 +27,8 @@ wine=/usr/lib/wine/wine64
 # A Wine of its own for each run, begun afresh: nothing a previous run left shapes this one.
 WINEPREFIX=$(mktemp -d /tmp/garbivolta-wine.XXXXXX)
 export WINEPREFIX WINEARCH=win64 WINEDEBUG=-all
+# Wine 10 (Debian 13) aborts at its start whenever TMPDIR is set; its temp folder is the prefix's.
+unset TMPDIR
 game=""
 finish() {
     [ -z "$game" ] || kill "$game" 2>/dev/null || true

@@ -11,6 +11,8 @@ set -euo pipefail
 [ $# -gt 0 ] || { echo "usage: run-under-wine.sh PROGRAM.exe [ARGUMENT...]" >&2; exit 2; }
 WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/garbivolta-wine.XXXXXX")
 export WINEPREFIX WINEARCH=win64 WINEDEBUG=${WINEDEBUG:--all}
+# Wine 10 (Debian 13) aborts at its start whenever TMPDIR is set; its temp folder is the prefix's.
+unset TMPDIR
 finish() {
     /usr/lib/wine/wineserver64 -k 2>/dev/null || true
     rm -rf "$WINEPREFIX"

@@ -13,6 +13,8 @@ setup=$(realpath -m "$1") deploy=$(realpath -m "$2") version=$3 mode=$4
 [ -f "$setup" ] || { echo "test-windows-installer: no $setup: run make windows" >&2; exit 1; }
 WINEPREFIX=$(mktemp -d "${TMPDIR:-/tmp}/garbivolta-wine.XXXXXX")
 work=$(mktemp -d)
+# Wine 10 (Debian 13) aborts at its start whenever TMPDIR is set; its temp folder is the prefix's.
+unset TMPDIR
 # No menu entries or icons for the host's desktop from the shortcut: Wine's menu builder off.
 export WINEPREFIX WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES=winemenubuilder.exe=d
 finish() {

@@ -102,6 +102,9 @@ class Game:
     def __init__(self, program, args):
         self.prefix = tempfile.mkdtemp(prefix="garbivolta-wine.")
         self.env = dict(os.environ, WINEPREFIX=self.prefix, WINEARCH="win64", WINEDEBUG="-all")
+        # Wine 10 (Debian 13) aborts at its start ("free(): invalid pointer") whenever TMPDIR is
+        # set, whatever it names; a program under Wine has its temp folder in the prefix anyway.
+        self.env.pop("TMPDIR", None)
         self.env.pop("WINEQT_QPA_PLATFORM", None)  # the Windows platform plugin, on Wine's X driver
         self.process = None
         self.lines = queue.Queue()
